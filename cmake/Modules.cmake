@@ -1,0 +1,71 @@
+function(orvane_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+      -Wno-missing-field-initializers)
+    if(ORVANE_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
+
+if(ORVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# orvane_module(name DIR dir... LIBS lib... [EXCLUDE file...])
+# A static library orvane_<name> from every .cpp below the folders; an interface library while
+# the folders hold no source yet.
+function(orvane_module name)
+  cmake_parse_arguments(M "" "" "DIR;LIBS;EXCLUDE" ${ARGN})
+  set(srcs "")
+  foreach(d ${M_DIR})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  foreach(x ${M_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${x}$")
+  endforeach()
+  if(srcs)
+    add_library(orvane_${name} STATIC ${srcs})
+    target_include_directories(orvane_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(orvane_${name} PUBLIC ${M_LIBS} orvane_settings)
+    orvane_warnings(orvane_${name})
+  else()
+    add_library(orvane_${name} INTERFACE)
+    target_include_directories(orvane_${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(orvane_${name} INTERFACE ${M_LIBS} orvane_settings)
+  endif()
+endfunction()
+
+# orvane_test(name SOURCES... LIBS ...): a GoogleTest executable registered as one ctest entry,
+# run from the build folder so the built resource tree is found.
+function(orvane_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(test_${name} ${T_SOURCES})
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  orvane_warnings(test_${name})
+  add_test(NAME ${name} COMMAND test_${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "ORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORVANE_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# Every folder below tests/, tools/, bench/ with a CMakeLists.txt of its own is added.
+function(orvane_add_subdirs parent)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(c ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${c} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${c}/CMakeLists.txt)
+      add_subdirectory(${c})
+    endif()
+  endforeach()
+endfunction()
+
+if(ORVANE_FUZZ)
+  # Instrument every library for coverage; the fuzz targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,36 @@
+#include "engine/base/BuildSettings.h"
+
+#include <cstdlib>
+
+#include "orvane/BuildSettings.h"
+
+namespace engine {
+
+namespace {
+std::string fromEnv(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+}  // namespace
+
+std::string buildSetting(BuildSetting which) {
+    switch (which) {
+    case BuildSetting::StorePackage: return fromEnv("ORVANE_STORE_PACKAGE", ORVANE_SETTING_STORE_PACKAGE);
+    case BuildSetting::StoreHost: return fromEnv("ORVANE_STORE_HOST", ORVANE_SETTING_STORE_HOST);
+    case BuildSetting::ConfigUrl: return fromEnv("ORVANE_CONFIG_URL", ORVANE_SETTING_CONFIG_URL);
+    case BuildSetting::ConfigCredential:
+        return fromEnv("ORVANE_CONFIG_CREDENTIAL", ORVANE_SETTING_CONFIG_CREDENTIAL);
+    case BuildSetting::CrossPromotionUrl: return fromEnv("ORVANE_XPROMO_URL", ORVANE_SETTING_XPROMO_URL);
+    case BuildSetting::AdMobAppId: return fromEnv("ORVANE_ADMOB_APP_ID", ORVANE_SETTING_ADMOB_APP_ID);
+    case BuildSetting::AdfurikunAppId: return fromEnv("ORVANE_ADFURIKUN_APP_ID", ORVANE_SETTING_ADFURIKUN_APP_ID);
+    case BuildSetting::HostActivityClass:
+        return fromEnv("ORVANE_HOST_ACTIVITY_CLASS", ORVANE_SETTING_HOST_ACTIVITY_CLASS);
+    case BuildSetting::ShareLink: return fromEnv("ORVANE_SHARE_LINK", ORVANE_SETTING_SHARE_LINK);
+    }
+    return {};
+}
+
+std::string builtResourceDir() { return fromEnv("ORVANE_RESOURCE_DIR", ORVANE_RESOURCE_DIR); }
+std::string sourceDir() { return fromEnv("ORVANE_SOURCE_DIR", ORVANE_SOURCE_DIR); }
+
+}  // namespace engine

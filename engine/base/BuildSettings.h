@@ -1,0 +1,29 @@
+// Deployment values (store package and host, configuration service address and credential,
+// cross-promotion server, ad network ids, host class path, share link). Each is a CMake cache
+// variable with a local default; a desktop or test run may override it from the environment
+// variable of the same name (for example ORVANE_CONFIG_URL). Never log the credential.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class BuildSetting {
+    StorePackage,       // ORVANE_STORE_PACKAGE
+    StoreHost,          // ORVANE_STORE_HOST
+    ConfigUrl,          // ORVANE_CONFIG_URL
+    ConfigCredential,   // ORVANE_CONFIG_CREDENTIAL (secret)
+    CrossPromotionUrl,  // ORVANE_XPROMO_URL
+    AdMobAppId,         // ORVANE_ADMOB_APP_ID
+    AdfurikunAppId,     // ORVANE_ADFURIKUN_APP_ID
+    HostActivityClass,  // ORVANE_HOST_ACTIVITY_CLASS
+    ShareLink,          // ORVANE_SHARE_LINK
+};
+
+std::string buildSetting(BuildSetting which);
+
+// The folder of the build's resource tree (where orvane-assets writes), and of the sources.
+std::string builtResourceDir();
+std::string sourceDir();
+
+}  // namespace engine
