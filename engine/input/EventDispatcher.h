@@ -1,0 +1,71 @@
+// Touch dispatch.
+//
+// Order for a new touch: fixed-priority listeners with a negative priority (lowest first), then
+// scene-graph listeners front-most first in drawing order, then fixed-priority listeners with a
+// positive priority (lowest first); equal priorities in order of registration. A scene-graph
+// listener whose node is invisible, has an invisible ancestor, is paused or is not in the
+// running scene gets nothing. setPriority() on a scene-graph listener changes nothing: it keeps
+// its scene-graph order.
+//
+// No touches are delivered while a scene transition runs. Adding or removing listeners (and
+// nodes) during a dispatch is safe: additions take part from the next touch event, removals at
+// once. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+
+namespace engine {
+
+class Node;
+class Touch;
+
+class EventDispatcher {
+public:
+    static EventDispatcher& getInstance();
+
+    // The dispatcher retains the listener until it is removed.
+    void addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node);
+    // priority must not be 0 (0 is the scene graph's); 0 is logged and taken as 1.
+    void addEventListenerWithFixedPriority(EventListenerTouchOneByOne* listener, int priority);
+    void setPriority(EventListenerTouchOneByOne* listener, int priority);
+    void removeEventListener(EventListenerTouchOneByOne* listener);
+    // Every scene-graph listener of the node (optionally of its subtree too).
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    std::size_t listenerCount() const;
+
+    // Entry points for the platform layer (design coordinates).
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    // Cancels every touch in progress (scene change, window focus lost).
+    void cancelAllTouches();
+
+    void setEnabled(bool on) { _enabled = on; }
+    bool isEnabled() const { return _enabled; }
+
+private:
+    struct Claim {
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimants;
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+
+    std::vector<RefPtr<EventListenerTouchOneByOne>> orderedListeners() const;
+    bool isDeliverable(const EventListenerTouchOneByOne* l) const;
+    void finish(int id, Vec2 location, Phase phase);
+
+    std::vector<RefPtr<EventListenerTouchOneByOne>> _listeners;
+    std::vector<Claim> _claims;
+    std::uint64_t _nextOrder = 1;
+    bool _enabled = true;
+};
+
+}  // namespace engine

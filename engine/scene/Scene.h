@@ -1,0 +1,17 @@
+// The root of a running tree. Its content size is the visible size.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+}  // namespace engine
