@@ -13,6 +13,7 @@ void MainThreadQueue::post(std::function<void()> task) {
 }
 
 std::size_t MainThreadQueue::drain() {
+    _mainThread.store(std::this_thread::get_id());
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(_mutex);

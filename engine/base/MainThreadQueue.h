@@ -2,8 +2,10 @@
 // (the Director drains it every frame, and also while the frame loop is stopped).
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -21,7 +23,14 @@ public:
     // Drops every pending task (tests).
     void clear();
 
+    // Whether the caller runs on the main thread: the thread that drains the queue (before the
+    // first drain, the thread that first asked for the queue). Thread-safe.
+    bool isMainThread() const { return std::this_thread::get_id() == _mainThread.load(); }
+
+    MainThreadQueue() : _mainThread(std::this_thread::get_id()) {}
+
 private:
+    std::atomic<std::thread::id> _mainThread;
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _tasks;
 };
