@@ -1,0 +1,190 @@
+#include "Classes/Platform/DesktopHostBridge.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "Classes/Platform/HostCallbacks.h"
+#include "Classes/Platform/ProcessLauncher.h"
+#include "engine/base/BuildSettings.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+
+namespace Ext {
+
+struct DesktopHostBridge::State {
+    std::string dataDir;
+    std::vector<PendingNotification> pending;
+    bool polling = false;
+    bool launchPrograms = ProcessLauncher::hasDisplay();
+    bool analyticsFailed = false;
+};
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool startsWithNoCase(const std::string& s, const std::string& prefix) {
+    return s.size() >= prefix.size() && lower(s.substr(0, prefix.size())) == prefix;
+}
+
+// An http or https address with a host and no spaces or control characters.
+bool isWebAddress(const std::string& url) {
+    std::size_t rest;
+    if (startsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
+    if (rest >= url.size() || url[rest] == '/') return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orvane";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orvane";
+    return "orvane-data";
+}
+
+std::string describeApp(const std::optional<std::string>& app) { return app ? *app : "(any)"; }
+
+}  // namespace
+
+DesktopHostBridge::DesktopHostBridge(std::string dataDir) : _state(std::make_shared<State>()) {
+    _state->dataDir = std::move(dataDir);
+}
+
+DesktopHostBridge::~DesktopHostBridge() = default;
+
+void DesktopHostBridge::setLaunchPrograms(bool on) { _state->launchPrograms = on; }
+
+std::string DesktopHostBridge::analyticsPath() const {
+    if (_state->dataDir.empty()) _state->dataDir = defaultDataDir();
+    return _state->dataDir + "/analytics.jsonl";
+}
+
+void DesktopHostBridge::showLocalNotification(const std::string& text, int delay, int id) {
+    auto& pending = _state->pending;
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [id](const auto& n) { return n.id == id; }),
+                  pending.end());
+    pending.push_back({id, text, delay, engine::Clock::getInstance().now() + std::max(delay, 0)});
+    engine::log("LocalNotification: id %d in %d s: %s", id, delay, text.c_str());
+    schedulePoll();
+}
+
+void DesktopHostBridge::cancelLocalNotification(int id) {
+    auto& pending = _state->pending;
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [id](const auto& n) { return n.id == id; }),
+                  pending.end());
+    engine::log("LocalNotification: cancel id %d", id);
+}
+
+std::vector<DesktopHostBridge::PendingNotification> DesktopHostBridge::pendingNotifications() const {
+    return _state->pending;
+}
+
+int DesktopHostBridge::deliverDue() {
+    const double now = engine::Clock::getInstance().now();
+    std::vector<PendingNotification> due;
+    auto& pending = _state->pending;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->dueAt <= now) {
+            due.push_back(*it);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const std::string notifySend = _state->launchPrograms ? ProcessLauncher::findProgram("notify-send") : "";
+    for (const auto& n : due) {
+        engine::log("LocalNotification: id %d due: %s", n.id, n.text.c_str());
+        if (!notifySend.empty()) ProcessLauncher::spawnDetached(notifySend, {"--app-name=SimOrvaneEn", "--", n.text});
+    }
+    return static_cast<int>(due.size());
+}
+
+void DesktopHostBridge::schedulePoll() {
+    if (_state->polling) return;
+    _state->polling = true;
+    // Re-posts itself once a frame while anything is pending; a destroyed bridge ends it.
+    struct Poll {
+        std::weak_ptr<State> state;
+        DesktopHostBridge* bridge;
+        void operator()() const {
+            auto s = state.lock();
+            if (!s) return;
+            bridge->deliverDue();
+            if (s->pending.empty())
+                s->polling = false;
+            else
+                engine::MainThreadQueue::getInstance().post(*this);
+        }
+    };
+    engine::MainThreadQueue::getInstance().post(Poll{_state, this});
+}
+
+std::string DesktopHostBridge::webAddress(const std::string& url) {
+    if (isWebAddress(url)) return url;
+    const std::string store = "market://details?id=";
+    if (startsWithNoCase(url, store) && url.size() > store.size()) {
+        std::string web = engine::buildSetting(engine::BuildSetting::StoreHost) + url.substr(store.size());
+        if (isWebAddress(web)) return web;
+    }
+    return {};
+}
+
+void DesktopHostBridge::showOpenUrl(const std::string& url) {
+    const std::string web = webAddress(url);
+    if (web.empty()) {
+        engine::log("OpenUrl: refused \"%s\" (only http and https addresses are opened)", url.c_str());
+        return;
+    }
+    engine::log("OpenUrl: %s", web.c_str());
+    if (!_state->launchPrograms) return;
+    const std::string xdgOpen = ProcessLauncher::findProgram("xdg-open");
+    if (xdgOpen.empty()) {
+        engine::log("OpenUrl: xdg-open not found, address not opened");
+        return;
+    }
+    ProcessLauncher::spawnDetached(xdgOpen, {web});
+}
+
+void DesktopHostBridge::trackEvent(const std::string& category, const std::string& action, const std::string& label) {
+    nlohmann::json event = {{"time", static_cast<std::int64_t>(engine::Clock::getInstance().now())},
+                            {"category", category},
+                            {"action", action},
+                            {"label", label}};
+    // Invalid UTF-8 in a text is replaced rather than refused, so no event is lost.
+    const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string path = analyticsPath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    if (f) ok = (std::fclose(f) == 0) && ok;
+    if (!ok && !_state->analyticsFailed) engine::log("GoogleAnalytics: cannot append to \"%s\"", path.c_str());
+    _state->analyticsFailed = !ok;
+}
+
+void DesktopHostBridge::showShareDialogJava(const std::string& text, const std::optional<std::string>& app,
+                                            const std::string& image) {
+    engine::log("AppShare: share to %s, image \"%s\": %s", describeApp(app).c_str(), image.c_str(), text.c_str());
+}
+
+void DesktopHostBridge::showShareCharaDialogJava(const std::string& text, const std::optional<std::string>& app,
+                                                 const std::string& image) {
+    engine::log("AppShare: character share to %s, image \"%s\": %s", describeApp(app).c_str(), image.c_str(),
+                text.c_str());
+    engine::MainThreadQueue::getInstance().post([] { HostCallbacks::postShareNotification(); });
+}
+
+}  // namespace Ext

@@ -1,0 +1,36 @@
+#include "Classes/Platform/HostCallbacks.h"
+
+#include <functional>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/notify/NotificationCenter.h"
+
+namespace Ext {
+
+namespace {
+// The notification centre and every observer are main-thread only.
+void onMainThread(std::function<void()> task) {
+    auto& queue = engine::MainThreadQueue::getInstance();
+    if (queue.isMainThread())
+        task();
+    else
+        queue.post(std::move(task));
+}
+}  // namespace
+
+void HostCallbacks::postNativeNotification() {
+    onMainThread([] {
+        engine::log("postNativeNotification");
+        engine::NotificationCenter::getInstance().postNotification("sim_native_tap");
+    });
+}
+
+void HostCallbacks::postShareNotification() {
+    onMainThread([] {
+        engine::log("シェアポップ アプリ画面に戻ってきた");
+        engine::NotificationCenter::getInstance().postNotification("sns_share_pic_book");
+    });
+}
+
+}  // namespace Ext

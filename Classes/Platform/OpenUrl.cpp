@@ -1,0 +1,9 @@
+#include "Classes/Platform/OpenUrl.h"
+
+#include "Classes/Platform/HostBridge.h"
+
+namespace Ext {
+
+void OpenUrl::show(const std::string& url) { HostBridge::get().showOpenUrl(url); }
+
+}  // namespace Ext
