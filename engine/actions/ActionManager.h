@@ -30,6 +30,10 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    // The Director marks the frame: actions run between beginFrame() and update() belong to
+    // this frame's work and get their first step in the next frame; actions run between frames
+    // get theirs in the next update.
+    void beginFrame() { _inFrame = true; }
     void update(float dt);
     void removeAllActions();
 
@@ -37,7 +41,7 @@ private:
     struct Entry {
         RefPtr<Action> action;
         RefPtr<Node> target;
-        bool fresh = true;
+        bool fresh = false;
         bool removed = false;
     };
     void compact();
@@ -45,6 +49,7 @@ private:
     std::vector<std::shared_ptr<Entry>> _entries;
     std::unordered_map<const Node*, bool> _paused;
     int _updating = 0;
+    bool _inFrame = false;
 };
 
 }  // namespace engine

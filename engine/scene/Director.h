@@ -32,6 +32,8 @@ public:
     // Replaces the running scene at the end of the current frame's update (or the next frame).
     // The old scene exits and is cleaned up; the new one enters, then finishes its transition.
     void replaceScene(Scene* scene);
+    // Used by a finishing transition: the incoming scene has already entered.
+    void replaceSceneFromTransition(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
     // True while a transition scene runs (touches are not delivered then).
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }

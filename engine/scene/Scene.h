@@ -9,6 +9,8 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    // A transition scene (TransitionScene) answers true; touches wait while one runs.
+    virtual bool isTransition() const { return false; }
 
 protected:
     Scene() = default;

@@ -1,8 +1,9 @@
 // Timers of nodes and of the engine's own systems, driven once per frame by the Director.
 //
 // Timing rules (the virtual clock makes them exact to the frame):
-// - A timer scheduled during frame N is first considered in frame N+1; its delay and interval
-//   count from the moment it was scheduled, in frame time.
+// - A timer counts frame time from the next frame after it was scheduled, so one scheduled
+//   during or after frame N with a delay of d fires in the first frame whose time reaches
+//   (time of frame N) + d. Its calls get the time since the previous call (or since scheduling).
 // - A timer fires when its accumulated time reaches its delay (first call) or interval (later
 //   calls), within 1 us. An interval of 0 fires every frame.
 // - It fires at most once per frame. After a frame longer than its interval (a stall, a
@@ -59,14 +60,12 @@ private:
         double delay;
         double elapsed = 0;
         bool useDelay;
-        bool fresh = true;  // scheduled during the current frame
         bool removed = false;
     };
     struct UpdateEntry {
         const void* target;
         int priority;
         std::function<void(float)> fn;
-        bool fresh = true;
         bool removed = false;
     };
     void compact();

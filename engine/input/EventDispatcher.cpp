@@ -1,0 +1,207 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+EventDispatcher& EventDispatcher::getInstance() {
+    static EventDispatcher d;
+    return d;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node) {
+    if (!listener || !node || listener->_registered) return;
+    listener->_node = node;
+    listener->_fixedPriority = 0;
+    listener->_registered = true;
+    listener->_paused = !node->isRunning();
+    listener->_order = _nextOrder++;
+    _listeners.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListenerTouchOneByOne* listener, int priority) {
+    if (!listener || listener->_registered) return;
+    if (priority == 0) {
+        log("EventDispatcher: fixed priority 0 is the scene graph's; using 1");
+        priority = 1;
+    }
+    listener->_node = nullptr;
+    listener->_fixedPriority = priority;
+    listener->_registered = true;
+    listener->_paused = false;
+    listener->_order = _nextOrder++;
+    _listeners.emplace_back(listener);
+}
+
+void EventDispatcher::setPriority(EventListenerTouchOneByOne* listener, int priority) {
+    // A scene-graph listener keeps its drawing order: dialogs ask for priorities that must not
+    // move their buttons behind what they cover.
+    if (!listener || !listener->_registered || listener->_node || priority == 0) return;
+    listener->_fixedPriority = priority;
+}
+
+void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) {
+    if (!listener || !listener->_registered) return;
+    listener->_registered = false;
+    RefPtr<EventListenerTouchOneByOne> keep(listener);
+    _listeners.erase(std::remove_if(_listeners.begin(), _listeners.end(),
+                                    [&](auto& l) { return l.get() == listener; }),
+                     _listeners.end());
+    for (auto& c : _claims)
+        c.claimants.erase(std::remove_if(c.claimants.begin(), c.claimants.end(),
+                                         [&](auto& l) { return l.get() == listener; }),
+                          c.claimants.end());
+}
+
+namespace {
+bool inSubtree(const Node* node, const Node* root) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == root) return true;
+    return false;
+}
+}  // namespace
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    std::vector<EventListenerTouchOneByOne*> hit;
+    for (auto& l : _listeners)
+        if (l->_node && (l->_node == node || (recursive && inSubtree(l->_node, node)))) hit.push_back(l.get());
+    for (auto* l : hit) removeEventListener(l);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    for (auto& l : _listeners)
+        if (l->_node && (l->_node == node || (recursive && inSubtree(l->_node, node)))) l->_paused = true;
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    for (auto& l : _listeners)
+        if (l->_node && (l->_node == node || (recursive && inSubtree(l->_node, node)))) l->_paused = false;
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto& l : _listeners) l->_registered = false;
+    _listeners.clear();
+    _claims.clear();
+}
+
+std::size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
+
+bool EventDispatcher::isDeliverable(const EventListenerTouchOneByOne* l) const {
+    if (!l->_registered || !l->_enabled) return false;
+    if (!l->_node) return true;
+    if (l->_paused || !l->_node->isRunning()) return false;
+    Scene* running = Director::getInstance().getRunningScene();
+    const Node* n = l->_node;
+    for (; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+        if (!n->getParent()) break;
+    }
+    return n == running;
+}
+
+std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedListeners() const {
+    std::vector<RefPtr<EventListenerTouchOneByOne>> negative, graph, positive;
+    bool anyGraph = false;
+    for (auto& l : _listeners) {
+        if (!isDeliverable(l.get())) continue;
+        if (l->_node) {
+            anyGraph = true;
+            graph.push_back(l);
+        } else if (l->_fixedPriority < 0) {
+            negative.push_back(l);
+        } else {
+            positive.push_back(l);
+        }
+    }
+    auto byPriority = [](auto& a, auto& b) {
+        if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
+        return a->_order < b->_order;
+    };
+    std::stable_sort(negative.begin(), negative.end(), byPriority);
+    std::stable_sort(positive.begin(), positive.end(), byPriority);
+    if (anyGraph) {
+        // Front-most first: the reverse of drawing order. Several listeners on one node keep
+        // the order they were added in.
+        std::unordered_map<const Node*, std::size_t> drawIndex;
+        std::size_t i = 0;
+        if (Scene* s = Director::getInstance().getRunningScene())
+            s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
+        std::stable_sort(graph.begin(), graph.end(), [&](auto& a, auto& b) {
+            std::size_t ia = drawIndex[a->_node], ib = drawIndex[b->_node];
+            if (ia != ib) return ia > ib;
+            return a->_order < b->_order;
+        });
+    }
+    std::vector<RefPtr<EventListenerTouchOneByOne>> out;
+    out.reserve(negative.size() + graph.size() + positive.size());
+    out.insert(out.end(), negative.begin(), negative.end());
+    out.insert(out.end(), graph.begin(), graph.end());
+    out.insert(out.end(), positive.begin(), positive.end());
+    return out;
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 location) {
+    if (!_enabled || Director::getInstance().isInTransition()) return;
+    // A second press with the same id ends the first.
+    for (auto& c : _claims)
+        if (c.touch->getId() == id) {
+            finish(id, location, Phase::Cancelled);
+            break;
+        }
+    Claim claim;
+    claim.touch = makeAutoreleased<Touch>(id, location);
+    for (auto& l : orderedListeners()) {
+        if (!isDeliverable(l.get()) || !l->onTouchBegan) continue;
+        if (l->onTouchBegan(claim.touch.get())) {
+            if (!l->_registered) continue;  // removed itself while claiming
+            claim.claimants.push_back(l);
+            if (l->_swallow) break;
+        }
+    }
+    if (!claim.claimants.empty()) _claims.push_back(std::move(claim));
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+    if (!_enabled) return;
+    for (auto& c : _claims) {
+        if (c.touch->getId() != id) continue;
+        RefPtr<Touch> touch = c.touch;
+        touch->moveTo(location);
+        auto claimants = c.claimants;  // copy: handlers may add or remove listeners
+        for (auto& l : claimants)
+            if (l->_registered && l->onTouchMoved) l->onTouchMoved(touch.get());
+        return;
+    }
+}
+
+void EventDispatcher::touchEnded(int id, Vec2 location) { finish(id, location, Phase::Ended); }
+void EventDispatcher::touchCancelled(int id, Vec2 location) { finish(id, location, Phase::Cancelled); }
+
+void EventDispatcher::finish(int id, Vec2 location, Phase phase) {
+    auto it = std::find_if(_claims.begin(), _claims.end(), [&](auto& c) { return c.touch->getId() == id; });
+    if (it == _claims.end()) return;
+    Claim claim = std::move(*it);
+    _claims.erase(it);
+    claim.touch->moveTo(location);
+    for (auto& l : claim.claimants) {
+        if (!l->_registered) continue;
+        if (phase == Phase::Ended && l->onTouchEnded) l->onTouchEnded(claim.touch.get());
+        if (phase == Phase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(claim.touch.get());
+    }
+}
+
+void EventDispatcher::cancelAllTouches() {
+    while (!_claims.empty()) {
+        Claim& c = _claims.front();
+        finish(c.touch->getId(), c.touch->getLocation(), Phase::Cancelled);
+    }
+}
+
+}  // namespace engine
