@@ -45,8 +45,9 @@ public:
 
     // A solid rectangle given in local coordinates under transform; colour alpha blends.
     virtual void drawSolidRect(const Rect& local, const AffineTransform& transform, Color4B color) = 0;
-    // A textured quad under transform. A quad without a texture draws nothing.
-    virtual void drawTexturedQuad(const TexturedQuad& quad, const AffineTransform& transform) = 0;
+    // A textured quad under transform. A quad without a texture draws nothing (as does a target
+    // that does not override this, such as a test probe).
+    virtual void drawTexturedQuad(const TexturedQuad& /*quad*/, const AffineTransform& /*transform*/) {}
     // Clipping to a design-space rectangle; nested clips intersect.
     virtual void pushClip(const Rect& designRect) = 0;
     virtual void popClip() = 0;
