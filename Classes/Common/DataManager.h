@@ -127,14 +127,14 @@ public:
 private:
     DataManager();
 
+    // The store in use (tests may reopen it elsewhere, so it is fetched at each access).
+    static engine::UserDefault& store();
     static std::string familyKey(const char* prefix, const std::string& id);
     bool getBool(const std::string& key, bool fallback);
     int getInt(const std::string& key, int fallback);
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
-
-    engine::UserDefault* _store;
 };
 
 }  // namespace common

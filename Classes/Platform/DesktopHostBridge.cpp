@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/io/FileUtils.h"
 
 namespace Ext {
 
@@ -49,12 +49,6 @@ bool isWebAddress(const std::string& url) {
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
 }
 
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orvane";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orvane";
-    return "orvane-data";
-}
-
 std::string describeApp(const std::optional<std::string>& app) { return app ? *app : "(any)"; }
 
 }  // namespace
@@ -68,7 +62,7 @@ DesktopHostBridge::~DesktopHostBridge() = default;
 void DesktopHostBridge::setLaunchPrograms(bool on) { _state->launchPrograms = on; }
 
 std::string DesktopHostBridge::analyticsPath() const {
-    if (_state->dataDir.empty()) _state->dataDir = defaultDataDir();
+    if (_state->dataDir.empty()) return engine::FileUtils::getInstance().getWritablePath() + "analytics.jsonl";
     return _state->dataDir + "/analytics.jsonl";
 }
 

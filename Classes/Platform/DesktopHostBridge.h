@@ -33,8 +33,8 @@ public:
         double dueAt;  // engine clock seconds
     };
 
-    // dataDir is the writable folder for the analytics file; empty means the engine's writable
-    // folder, resolved at the first event.
+    // dataDir is the folder of the analytics file; empty means the engine's writable folder
+    // (FileUtils::getWritablePath, read at each event so --data-dir applies).
     explicit DesktopHostBridge(std::string dataDir = {});
     ~DesktopHostBridge() override;
 

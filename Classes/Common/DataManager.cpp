@@ -1,0 +1,202 @@
+#include "Classes/Common/DataManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "Classes/Common/CommFunc.h"
+#include "Classes/Platform/GoogleAnalytics.h"
+#include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
+
+#if __has_include("Classes/Common/SimFunc.h")
+#include "Classes/Common/SimFunc.h"
+#define ORVANE_HAVE_SIMFUNC 1
+#endif
+
+namespace common {
+
+namespace {
+
+std::function<int()>& releaseStatusSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+int summonInterval() {
+#ifdef ORVANE_HAVE_SIMFUNC
+    return SimFunc::getEnemySummonsInterval();
+#else
+    return 40;  // the game rules' summon interval, until they are part of the build
+#endif
+}
+
+// now - then, computed in 64 bits so that no value of either overflows.
+std::int64_t elapsedSince(int then) {
+    return static_cast<std::int64_t>(CommFunc::getNowTime()) - static_cast<std::int64_t>(then);
+}
+
+}  // namespace
+
+DataManager* DataManager::getInstance() {
+    static DataManager* instance = new DataManager();
+    return instance;
+}
+
+DataManager::DataManager() { store(); }
+
+engine::UserDefault& DataManager::store() { return engine::UserDefault::getInstance(); }
+
+std::string DataManager::familyKey(const char* prefix, const std::string& id) { return prefix + id; }
+
+bool DataManager::getBool(const std::string& key, bool fallback) { return store().getBoolForKey(key, fallback); }
+
+int DataManager::getInt(const std::string& key, int fallback) { return store().getIntegerForKey(key, fallback); }
+
+void DataManager::setBool(const std::string& key, bool value) {
+    store().setBoolForKey(key, value);
+    store().flush();
+}
+
+void DataManager::setInt(const std::string& key, int value) {
+    store().setIntegerForKey(key, value);
+    store().flush();
+}
+
+void DataManager::setString(const std::string& key, const std::string& value) {
+    store().setStringForKey(key, value);
+    store().flush();
+}
+
+engine::Value DataManager::getMainCharacterKey() {
+    return engine::Value(store().getStringForKey("sim_main_character_key", "1"));
+}
+void DataManager::setMainCharacterKey(const engine::Value& key) { setString("sim_main_character_key", key.asString()); }
+int DataManager::getMainCharacterLevel() { return getInt("sim_main_character_level", 1); }
+void DataManager::setMainCharacterLevel(int level) { setInt("sim_main_character_level", level); }
+int DataManager::getCurrentExp() { return getInt("sim_current_exp", 0); }
+void DataManager::setExp(int exp) { setInt("sim_current_exp", exp); }
+
+bool DataManager::haveMainCharacter(const std::string& key) {
+    return getBool(familyKey("sim_have_main_character_", key), false);
+}
+void DataManager::setHaveMainCharacter(const std::string& key, bool flag) {
+    setBool(familyKey("sim_have_main_character_", key), flag);
+}
+bool DataManager::haveEnemy(const std::string& key) { return getBool(familyKey("sim_have_enemy_", key), false); }
+void DataManager::setHaveEnemy(const std::string& key, bool flag) { setBool(familyKey("sim_have_enemy_", key), flag); }
+bool DataManager::openedStory(const std::string& key) { return getBool(familyKey("sim_open_story_", key), false); }
+void DataManager::setOpenStory(const std::string& key, bool flag) { setBool(familyKey("sim_open_story_", key), flag); }
+int DataManager::openedSubStory() { return getInt("sim_open_substory", 0); }
+void DataManager::setOpenSubStory(int mark) { setInt("sim_open_substory", mark); }
+bool DataManager::getCompStory() { return getBool("setCompStoryKey", false); }
+void DataManager::setCompStory(bool flag) { setBool("setCompStoryKey", flag); }
+bool DataManager::isOpenEnding(const std::string& key) { return getBool(familyKey("sim_open_ending_", key), false); }
+void DataManager::setOpenEnding(const std::string& key, bool flag) {
+    setBool(familyKey("sim_open_ending_", key), flag);
+}
+bool DataManager::isNowGameCleared() { return getBool("sim_now_game_cleared", false); }
+void DataManager::setNowGameCleared(bool flag) { setBool("sim_now_game_cleared", flag); }
+int DataManager::getEvolutionChoiced() { return getInt("sim_evolution_choiced", 0); }
+void DataManager::setEvolutionChoiced(int branch) { setInt("sim_evolution_choiced", branch); }
+
+int DataManager::getEnemyPrevSummonsTime() { return getInt("sim_enemy_previous_summons_time", 0); }
+void DataManager::setEnemyPrevSummonsTime(int time) { setInt("sim_enemy_previous_summons_time", std::max(time, 0)); }
+int DataManager::getSummonCountDownLatestTime() {
+    return getInt("sim_summons_countdown_latest_log_time", CommFunc::getNowTime());
+}
+void DataManager::setSummonCountDownLatestTime() {
+    setInt("sim_summons_countdown_latest_log_time", CommFunc::getNowTime());
+}
+int DataManager::getScratchLife() { return getInt("sim_scratch_life", 5); }
+void DataManager::setScratchLife(int life) { setInt("sim_scratch_life", life); }
+int DataManager::getScratchPrevPlayTime() { return getInt("sim_scratch_previous_play_time", 0); }
+void DataManager::setScratchPrevPlayTime(int time) { setInt("sim_scratch_previous_play_time", time); }
+int DataManager::getScratchCountDownLatestTime() {
+    return getInt("sim_scratch_countdown_latest_log_time", CommFunc::getNowTime());
+}
+void DataManager::setScratchCountDownLatestTime() {
+    setInt("sim_scratch_countdown_latest_log_time", CommFunc::getNowTime());
+}
+
+bool DataManager::isGrantDailyBonus() {
+    return getBool(familyKey("sim_daily_bonus_", CommFunc::getNowTimeYMD("%d-%d-%d").asString()), false);
+}
+void DataManager::setGrantDailyBonus(bool flag) {
+    setBool(familyKey("sim_daily_bonus_", CommFunc::getNowTimeYMD("%d-%d-%d").asString()), flag);
+}
+bool DataManager::isQuestItemReceived(const std::string& key) {
+    return getBool(familyKey("sim_quest_item_received_", key), false);
+}
+void DataManager::setQuestItemReceived(const std::string& key, bool flag) {
+    if (flag) Ext::GoogleAnalytics::trackEvent("Quest", "QuestPresentReceived", key, 0);
+    setBool(familyKey("sim_quest_item_received_", key), flag);
+}
+bool DataManager::isBatchList(const std::string& key) { return getBool(familyKey("sim_batch_", key), false); }
+void DataManager::setBatchList(const std::string& key, bool flag) { setBool(familyKey("sim_batch_", key), flag); }
+
+int DataManager::getTotalAppLaunch() { return getInt("sim_total_app_launch", 0); }
+void DataManager::addTotalAppLaunch() { setInt("sim_total_app_launch", getTotalAppLaunch() + 1); }
+int DataManager::getTotalScratch() { return getInt("sim_total_scratch", 0); }
+void DataManager::addTotalScratch() { setInt("sim_total_scratch", getTotalScratch() + 1); }
+int DataManager::getTotalExpItem() { return getInt("sim_total_exp_item", 0); }
+void DataManager::addTotalExpItem() { setInt("sim_total_exp_item", getTotalExpItem() + 1); }
+int DataManager::getTotalGameClear() { return getInt("sim_total_game_clear", 0); }
+void DataManager::addTotalGameClear() { setInt("sim_total_game_clear", getTotalGameClear() + 1); }
+int DataManager::getTotalPicBookSnsShared() { return getInt("sim_total_pic_book_sns_shared_count", 0); }
+void DataManager::addTotalPicBookSnsShared() {
+    setInt("sim_total_pic_book_sns_shared_count", getTotalPicBookSnsShared() + 1);
+}
+
+int DataManager::isItemExpAppear() { return getInt("simExpAppear", 0); }
+void DataManager::addItemExpAppear(int n) { setInt("simExpAppear", isItemExpAppear() + n); }
+void DataManager::useItemExpAppear(int n) { setInt("simExpAppear", isItemExpAppear() - n); }
+int DataManager::isItemEnemyAppear() { return getInt("simEnemyAppear", 0); }
+void DataManager::addItemEnemyAppear(int n) { setInt("simEnemyAppear", isItemEnemyAppear() + n); }
+void DataManager::useItemEnemyAppear(int n) { setInt("simEnemyAppear", isItemEnemyAppear() - n); }
+// Committed like every other write, so a kill between the flag and the item count loses neither.
+bool DataManager::isFirstItemExpAppear() { return getBool("simFirstExpAppear", false); }
+void DataManager::setFirstItemExpAppear(bool flag) { setBool("simFirstExpAppear", flag); }
+bool DataManager::isFirstItemEnemyAppear() { return getBool("simFirstEnemyAppear", false); }
+void DataManager::setFirstItemEnemyAppear(bool flag) { setBool("simFirstEnemyAppear", flag); }
+
+bool DataManager::receivedReservationPrivilege() { return getBool("sim_reservation_privilege", false); }
+void DataManager::setReceivedReservationPrivilege(bool flag) { setBool("sim_reservation_privilege", flag); }
+bool DataManager::isBgmEnable() { return getBool("sim_bgm_enable", true); }
+void DataManager::setBgmEnable(bool flag) { setBool("sim_bgm_enable", flag); }
+bool DataManager::isSeEnable() { return getBool("sim_se_enable", true); }
+void DataManager::setSeEnable(bool flag) { setBool("sim_se_enable", flag); }
+std::string DataManager::getPlayingBgmPath() { return store().getStringForKey("playing_bgm", "stop"); }
+void DataManager::setPlayingBgmPath(const std::string& path) { setString("playing_bgm", path); }
+bool DataManager::isReviewed() { return getBool("reviewed", false); }
+void DataManager::setReviewed(bool flag) { setBool("reviewed", flag); }
+float DataManager::getDeviceDefaultHeight() { return store().getFloatForKey("device_default_height", 1136.0f); }
+void DataManager::setDeviceDefaultHeight(float height) {
+    store().setFloatForKey("device_default_height", height);
+    store().flush();
+}
+
+int DataManager::getSummonTimeLeft() {
+    const std::int64_t elapsed = elapsedSince(getInstance()->getSummonCountDownLatestTime());
+    const int interval = summonInterval();
+    if (elapsed >= interval) return interval;
+    if (elapsed < 0) return 1;
+    return static_cast<int>(elapsed);
+}
+
+int DataManager::getScratchTimeLeft() {
+    const std::int64_t elapsed = elapsedSince(getInstance()->getScratchCountDownLatestTime());
+    if (elapsed < 0) return 1;
+    return static_cast<int>(std::min<std::int64_t>(elapsed, INT_MAX));
+}
+
+bool DataManager::isAppStatusInReview() {
+    getInstance();
+    const auto& source = releaseStatusSource();
+    engine::log("DataManager::isAppStatusInReview status[%d]", source ? source() : -99);
+    return false;
+}
+
+void DataManager::setReleaseStatusSource(std::function<int()> source) { releaseStatusSource() = std::move(source); }
+
+}  // namespace common

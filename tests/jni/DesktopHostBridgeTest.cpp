@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Classes/Platform/DesktopHostBridge.h"
+#include "Classes/Platform/HostBridge.h"
+#include "engine/base/BuildSettings.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/notify/NotificationCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DesktopBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("orvane-desktop-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::MainThreadQueue::getInstance().clear();
+        engine::Clock::getInstance().useVirtualTime(1709596800.0);
+        bridge = std::make_unique<Ext::DesktopHostBridge>(dir.string());
+        bridge->setLaunchPrograms(false);
+    }
+    void TearDown() override {
+        bridge.reset();
+        engine::MainThreadQueue::getInstance().clear();
+        engine::NotificationCenter::getInstance().clear();
+        engine::Clock::getInstance().useWallTime();
+        fs::remove_all(dir);
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    fs::path dir;
+    std::unique_ptr<Ext::DesktopHostBridge> bridge;
+};
+
+TEST_F(DesktopBridge, IsTheDefaultBridge) {
+    Ext::HostBridge::install(nullptr);
+    EXPECT_NE(dynamic_cast<Ext::DesktopHostBridge*>(&Ext::HostBridge::get()), nullptr);
+}
+
+TEST_F(DesktopBridge, OnlyWebAndStoreAddressesAreOpened) {
+    const std::string store = engine::buildSetting(engine::BuildSetting::StoreHost);
+    const struct {
+        std::string url, web;
+    } cases[] = {
+        {"https://orvane.example/simorvane", "https://orvane.example/simorvane"},
+        {"http://127.0.0.1:18080/a?b=c", "http://127.0.0.1:18080/a?b=c"},
+        {"HTTPS://Orvane.example/", "HTTPS://Orvane.example/"},
+        {"market://details?id=com.orvane.simorvane.en", store + "com.orvane.simorvane.en"},
+        {"market://details?id=", ""},
+        {"market://search?q=orvane", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"intent://scan/#Intent;scheme=zxing;end", ""},
+        {"ftp://orvane.example/", ""},
+        {"https://", ""},
+        {"https:///etc/passwd", ""},
+        {"https://orvane.example/a b", ""},
+        {"https://orvane.example/\n--help", ""},
+        {" https://orvane.example/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Ext::DesktopHostBridge::webAddress(c.url), c.web) << c.url;
+
+    engine::LogCapture log;
+    bridge->showOpenUrl("file:///etc/passwd");
+    EXPECT_TRUE(log.contains("OpenUrl: refused \"file:///etc/passwd\""));
+}
+
+TEST_F(DesktopBridge, AddressesReachXdgOpenAsOneArgumentWithoutAShell) {
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    const fs::path out = dir / "opened.txt";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << (dir / "opening").string() << "'\nmv '"
+               << (dir / "opening").string() << "' '" << out.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    bridge->setLaunchPrograms(true);
+
+    const std::string url = "https://orvane.example/$(touch${IFS}" + (dir / "pwned").string() + ")";
+    bridge->showOpenUrl(url);
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(read(out), "1|" + url + "|");
+    EXPECT_FALSE(fs::exists(dir / "pwned"));
+}
+
+TEST_F(DesktopBridge, LocalNotificationsFallDueOnTheEngineClock) {
+    engine::LogCapture log;
+    bridge->showLocalNotification("first", 600, 1);
+    bridge->showLocalNotification("Your Lucky Scratch-off is back!", 600, 1);  // replaces id 1
+    bridge->showLocalNotification("other", 10, 2);
+    bridge->cancelLocalNotification(2);
+    bridge->cancelLocalNotification(9);  // nothing pending under 9
+    auto pending = bridge->pendingNotifications();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].id, 1);
+    EXPECT_EQ(pending[0].text, "Your Lucky Scratch-off is back!");
+    EXPECT_EQ(pending[0].delay, 600);
+
+    auto& queue = engine::MainThreadQueue::getInstance();
+    engine::Clock::getInstance().advance(599);
+    queue.drain();
+    EXPECT_FALSE(log.contains("due:"));
+    engine::Clock::getInstance().advance(1);
+    queue.drain();
+    EXPECT_EQ(log.count("LocalNotification: id 1 due: Your Lucky Scratch-off is back!"), 1u);
+    EXPECT_TRUE(bridge->pendingNotifications().empty());
+    // Nothing pending: the poll has stopped.
+    queue.drain();
+    EXPECT_EQ(queue.pending(), 0u);
+    EXPECT_FALSE(log.contains("due: other"));
+}
+
+TEST_F(DesktopBridge, APollOutlivingItsBridgeDoesNothing) {
+    bridge->showLocalNotification("x", 0, 1);
+    bridge.reset();
+    EXPECT_EQ(engine::MainThreadQueue::getInstance().drain(), 1u);
+    EXPECT_EQ(engine::MainThreadQueue::getInstance().pending(), 0u);
+}
+
+TEST_F(DesktopBridge, AnalyticsEventsAreAppendedAsJsonLines) {
+    bridge->trackEvent("Quest", "QuestPresentReceived", "APP_LAUNCH_5");
+    engine::Clock::getInstance().advance(61);
+    bridge->trackEvent("SnsShare", "図鑑", std::string("bad \xFF byte"));
+    std::istringstream lines(read(bridge->analyticsPath()));
+    std::string line;
+    std::vector<nlohmann::json> events;
+    while (std::getline(lines, line)) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], (nlohmann::json{{"time", 1709596800}, {"category", "Quest"},
+                                         {"action", "QuestPresentReceived"}, {"label", "APP_LAUNCH_5"}}));
+    EXPECT_EQ(events[1]["time"], 1709596861);
+    EXPECT_EQ(events[1]["action"], "図鑑");
+    EXPECT_EQ(events[1]["label"], "bad \xEF\xBF\xBD byte");
+}
+
+TEST_F(DesktopBridge, AnUnwritableAnalyticsFileIsLoggedOnce) {
+    Ext::DesktopHostBridge blocked((dir / "file").string());
+    std::ofstream(dir / "file") << "not a folder";
+    engine::LogCapture log;
+    blocked.trackEvent("a", "b", "c");
+    blocked.trackEvent("a", "b", "c");
+    EXPECT_EQ(log.count("GoogleAnalytics: cannot append to"), 1u);
+}
+
+TEST_F(DesktopBridge, SharesAreLoggedAndACharacterShareReportsTheReturn) {
+    int shares = 0;
+    engine::NotificationCenter::getInstance().addObserver(this, "sns_share_pic_book", nullptr,
+                                                          [&](engine::Ref*) { ++shares; });
+    engine::LogCapture log;
+    bridge->showShareDialogJava("level up!", std::string("line.android"), "still/s1.png");
+    EXPECT_TRUE(log.contains("AppShare: share to line.android, image \"still/s1.png\": level up!"));
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(shares, 0);
+
+    bridge->showShareCharaDialogJava("rare!", std::nullopt, "pic/rare_a.png");
+    EXPECT_TRUE(log.contains("AppShare: character share to (any), image \"pic/rare_a.png\": rare!"));
+    EXPECT_EQ(shares, 0);
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(shares, 1);
+}
+
+}  // namespace
