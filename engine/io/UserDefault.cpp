@@ -1,0 +1,271 @@
+#include "engine/io/UserDefault.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<UserDefault>& instanceSlot() {
+    static std::unique_ptr<UserDefault> slot;
+    return slot;
+}
+
+bool exists(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Runs a statement that returns at most one text row; false on error (why is set).
+bool queryText(sqlite3* db, const char* sql, std::string& row, std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        row = t ? reinterpret_cast<const char*>(t) : "";
+    } else if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(st);
+    return true;
+}
+
+const char* typeName(Value::Type t) {
+    switch (t) {
+    case Value::Type::BOOLEAN: return "bool";
+    case Value::Type::INTEGER: return "int";
+    case Value::Type::FLOAT: return "float";
+    case Value::Type::DOUBLE: return "double";
+    default: return "string";
+    }
+}
+
+}  // namespace
+
+UserDefault& UserDefault::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new UserDefault(FileUtils::getInstance().getWritablePath() + "UserDefault.sqlite"));
+        slot->open();
+    }
+    return *slot;
+}
+
+void UserDefault::openAt(const std::string& dbPath) {
+    auto& slot = instanceSlot();
+    slot.reset();
+    slot.reset(new UserDefault(dbPath));
+    slot->open();
+}
+
+void UserDefault::reset() { instanceSlot().reset(); }
+
+UserDefault::UserDefault(std::string path) : _path(std::move(path)) {}
+
+UserDefault::~UserDefault() { closeDb(); }
+
+void UserDefault::closeDb() {
+    sqlite3_finalize(_select);
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _select = _upsert = _delete = nullptr;
+    if (_db) sqlite3_close_v2(_db);
+    _db = nullptr;
+}
+
+bool UserDefault::open() {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(_path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (openFile()) return true;
+    if (openFile()) return true;  // openFile moved a bad file aside; start afresh
+    log("UserDefault: cannot create \"%s\"; settings are kept in memory for this session only", _path.c_str());
+    closeDb();
+    if (sqlite3_open(":memory:", &_db) != SQLITE_OK) return false;
+    sqlite3_exec(_db, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(_db, "SELECT type, value FROM data WHERE key = ?1", -1, &_select, nullptr);
+    sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &_upsert, nullptr);
+    sqlite3_prepare_v2(_db, "DELETE FROM data WHERE key = ?1", -1, &_delete, nullptr);
+    return false;
+}
+
+// Opens and checks the file; on a bad file moves it aside and returns false.
+bool UserDefault::openFile() {
+    closeDb();
+    bool existed = exists(_path);
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string why, row;
+    bool layoutProblem = false;
+    // Only a file that is not a database, is damaged or has another layout is moved aside; a busy
+    // or unreadable one (another process, permissions) is left alone.
+    auto bad = [&](const std::string& reason) {
+        std::string r = reason;
+        int code = _db ? (sqlite3_extended_errcode(_db) & 0xFF) : SQLITE_NOMEM;
+        bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || layoutProblem;
+        closeDb();
+        if (existed && damaged) {
+            moveAside(r.c_str());
+        } else {
+            log("UserDefault: cannot open \"%s\": %s", _path.c_str(), r.c_str());
+        }
+        return false;
+    };
+    if (rc != SQLITE_OK) return bad(_db ? sqlite3_errmsg(_db) : "out of memory");
+    sqlite3_busy_timeout(_db, 2000);
+    if (!queryText(_db, "PRAGMA journal_mode=WAL", row, why)) return bad(why);
+    if (row != "wal") log("UserDefault: \"%s\" runs in journal mode %s, not wal", _path.c_str(), row.c_str());
+    if (sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return bad(sqlite3_errmsg(_db));
+    if (!queryText(_db, "PRAGMA integrity_check", row, why)) return bad(why);
+    if (row != "ok") {
+        layoutProblem = true;
+        return bad("integrity check failed: " + row);
+    }
+    if (sqlite3_exec(_db,
+                     "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+                     "WITHOUT ROWID",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return bad(sqlite3_errmsg(_db));
+    if (sqlite3_prepare_v2(_db, "SELECT type, value FROM data WHERE key = ?1", -1, &_select, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &_upsert,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "DELETE FROM data WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK) {
+        layoutProblem = (sqlite3_errcode(_db) & 0xFF) == SQLITE_ERROR;
+        return bad(std::string("unexpected layout: ") + sqlite3_errmsg(_db));
+    }
+    return true;
+}
+
+void UserDefault::moveAside(const char* why) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string target = _path + ".corrupt-" + stamp;
+    for (int n = 2; exists(target); ++n) target = _path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (std::rename(_path.c_str(), target.c_str()) != 0) {
+        log("UserDefault: \"%s\" is unusable (%s) and cannot be moved aside", _path.c_str(), why);
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string side = _path + suffix;
+        if (exists(side)) std::rename(side.c_str(), (target + suffix).c_str());
+    }
+    log("UserDefault: \"%s\" is unusable (%s); moved it to \"%s\" and starting from defaults", _path.c_str(), why,
+        target.c_str());
+}
+
+Value UserDefault::getValueForKey(const std::string& key) {
+    if (!_select) return {};
+    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    Value out;
+    int rc = sqlite3_step(_select);
+    if (rc == SQLITE_ROW) {
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(_select, 0));
+        std::string t = type ? type : "";
+        if (t == "bool")
+            out = Value(sqlite3_column_int(_select, 1) != 0);
+        else if (t == "int")
+            out = Value(sqlite3_column_int(_select, 1));
+        else if (t == "float")
+            out = Value(static_cast<float>(sqlite3_column_double(_select, 1)));
+        else if (t == "double")
+            out = Value(sqlite3_column_double(_select, 1));
+        else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+            int n = sqlite3_column_bytes(_select, 1);
+            out = Value(std::string(text ? text : "", text ? static_cast<std::size_t>(n) : 0));
+        }
+    } else if (rc != SQLITE_DONE) {
+        log("UserDefault: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+    }
+    sqlite3_reset(_select);
+    sqlite3_clear_bindings(_select);
+    return out;
+}
+
+bool UserDefault::write(const std::string& key, const Value& value) {
+    if (!_upsert) return false;
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(_upsert, 2, typeName(value.getType()), -1, SQLITE_STATIC);
+    switch (value.getType()) {
+    case Value::Type::BOOLEAN:
+    case Value::Type::INTEGER: sqlite3_bind_int(_upsert, 3, value.asInt()); break;
+    case Value::Type::FLOAT:
+    case Value::Type::DOUBLE: sqlite3_bind_double(_upsert, 3, value.asDouble()); break;
+    default: {
+        const std::string& s = value.asString();
+        sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    }
+    int rc = sqlite3_step(_upsert);
+    sqlite3_reset(_upsert);
+    sqlite3_clear_bindings(_upsert);
+    if (rc != SQLITE_DONE) {
+        log("UserDefault: cannot write \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+        return false;
+    }
+    return true;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    Value v = getValueForKey(key);
+    return v.isNull() ? defaultValue : v.asBool();
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    Value v = getValueForKey(key);
+    return v.isNull() ? defaultValue : v.asInt();
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    Value v = getValueForKey(key);
+    return v.isNull() ? defaultValue : v.asFloat();
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
+    Value v = getValueForKey(key);
+    return v.isNull() ? defaultValue : v.asDouble();
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    Value v = getValueForKey(key);
+    return v.isNull() ? defaultValue : v.asString();
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { write(key, Value(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { write(key, Value(value)); }
+void UserDefault::setFloatForKey(const std::string& key, float value) { write(key, Value(value)); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) { write(key, Value(value)); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { write(key, Value(value)); }
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    if (!_delete) return;
+    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(_delete);
+    sqlite3_reset(_delete);
+    sqlite3_clear_bindings(_delete);
+    if (rc != SQLITE_DONE) log("UserDefault: cannot delete \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+}
+
+void UserDefault::flush() {
+    if (_db) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The settings store: typed values by key in an SQLite file, "UserDefault.sqlite" in the
+// writable folder (or the file given to openAt). One row per key with its type.
+//
+// Durability: every setter commits its own transaction before it returns, so a killed process
+// loses nothing it had written. The database runs with journal_mode=WAL and synchronous=FULL:
+// each commit is fsync'ed into the write-ahead log, so a committed write also survives a power
+// cut or an OS crash, and an interrupted one is rolled back on the next open.
+//
+// Reads: an absent key gives the caller's default and writes nothing. A value read with another
+// type than it was stored with converts as engine::Value documents (stored int 12 read as a
+// string gives "12"; stored string "abc" read as an int gives 0; "true" read as a bool is true).
+//
+// A database that cannot be opened or fails PRAGMA integrity_check is moved aside as
+// NAME.corrupt-YYYYMMDD-HHMMSS (with its -wal/-shm files), logged, and a fresh one is started,
+// so the game starts from defaults. When no file can be created at all the store lives in memory
+// for the session and says so in the log.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+class UserDefault {
+public:
+    // Opens the store at the writable folder on first use.
+    static UserDefault& getInstance();
+    // Closes the current store (if any) and opens the one at dbPath.
+    static void openAt(const std::string& dbPath);
+    // Closes the current store; the next getInstance() opens the default file again.
+    static void reset();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    // Each returns after its write is committed (a failure is logged).
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    void deleteValueForKey(const std::string& key);
+    // Writes are already committed; this folds the write-ahead log back into the database.
+    void flush();
+
+    // The stored value with its type, or null when absent (tests and tools).
+    Value getValueForKey(const std::string& key);
+    const std::string& getPath() const { return _path; }
+
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+private:
+    explicit UserDefault(std::string path);
+    bool open();
+    bool openFile();
+    void moveAside(const char* why);
+    void closeDb();
+    bool write(const std::string& key, const Value& value);
+
+    std::string _path;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+};
+
+}  // namespace engine
