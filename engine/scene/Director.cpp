@@ -121,7 +121,11 @@ void Director::mainLoop(double dt) {
             theActionManager().update(static_cast<float>(dt));
         }
         if (_nextScene) setNextScene();
-        if (_renderer && _runningScene) drawScene(*_renderer);
+        if (_renderer && _runningScene) {
+            _renderer->beginFrame();
+            drawScene(*_renderer);
+            _renderer->endFrame();
+        }
         ++_totalFrames;
     }
     AutoreleasePool::getInstance().clear();

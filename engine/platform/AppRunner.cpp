@@ -1,0 +1,285 @@
+#include "engine/platform/AppRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMouseTouchId = 0;
+
+void stepFrame(double dt) {
+    Clock::getInstance().advance(dt);
+    Director::getInstance().mainLoop(dt);
+}
+
+// Scripted input, replayed on the virtual clock.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<InputEvent> events) : _events(std::move(events)) {}
+
+    void beforeFrame(double gameTime, double dt, Application& app) {
+        auto& ed = EventDispatcher::getInstance();
+        if (_swipe) {
+            _swipe->step += 1;
+            double t = std::min(1.0, _swipe->step * dt / _swipe->e.duration);
+            Vec2 p = _swipe->e.from + (_swipe->e.to - _swipe->e.from) * static_cast<float>(t);
+            if (t >= 1.0) {
+                ed.touchMoved(_swipe->id, p);
+                ed.touchEnded(_swipe->id, p);
+                _swipe.reset();
+            } else {
+                ed.touchMoved(_swipe->id, p);
+            }
+        }
+        if (_tapUp) {
+            ed.touchEnded(_tapUp->first, _tapUp->second);
+            _tapUp.reset();
+        }
+        while (_next < _events.size() && _events[_next].at <= gameTime + 1e-9) {
+            const InputEvent& e = _events[_next++];
+            switch (e.kind) {
+            case InputEvent::Kind::Tap:
+                ed.touchBegan(++_ids, e.from);
+                _tapUp = {{_ids, e.from}};
+                break;
+            case InputEvent::Kind::Swipe:
+                ed.touchBegan(++_ids, e.from);
+                _swipe = Swipe{e, _ids, 0};
+                break;
+            case InputEvent::Kind::Background: app.applicationDidEnterBackground(); break;
+            case InputEvent::Kind::Foreground: app.applicationWillEnterForeground(); break;
+            }
+        }
+    }
+
+private:
+    struct Swipe {
+        InputEvent e;
+        int id;
+        int step;
+    };
+    std::vector<InputEvent> _events;
+    std::size_t _next = 0;
+    int _ids = 1000;
+    std::optional<std::pair<int, Vec2>> _tapUp;
+    std::optional<Swipe> _swipe;
+};
+
+bool loadScript(const std::string& path, std::vector<InputEvent>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("input script: cannot read \"%s\"", path.c_str());
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    if (!parseInputScript(ss.str(), path, out, error)) {
+        log("input script: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int runHeadless(Application& app, const AppOptions& o) {
+    std::vector<InputEvent> events;
+    if (!o.inputScript.empty() && !loadScript(o.inputScript, events)) return 2;
+    ScriptPlayer player(std::move(events));
+    auto& director = Director::getInstance();
+    double dt = director.getAnimationInterval() * o.timeScale;
+    double gameTime = 0;
+    std::vector<bool> taken(o.screenshots.size(), false);
+    while (!director.isEnded()) {
+        if (o.runSeconds && gameTime + 1e-9 >= *o.runSeconds) break;
+        player.beforeFrame(gameTime, dt, app);
+        stepFrame(dt);
+        gameTime += dt;
+        for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
+            if (taken[i] || o.screenshots[i].at < 0 || o.screenshots[i].at > gameTime + 1e-9) continue;
+            taken[i] = true;
+            platformScreenshot(o.screenshots[i].file);
+        }
+    }
+    for (std::size_t i = 0; i < o.screenshots.size(); ++i)
+        if (!taken[i]) platformScreenshot(o.screenshots[i].file);
+    return 0;
+}
+
+Vec2 toDesign(float px, float py) {
+    auto& d = Director::getInstance();
+    float zoom = d.getFrameZoom();
+    if (zoom <= 0) zoom = 1;
+    return {px / zoom, d.getWinSize().height - py / zoom};
+}
+
+int runWindowed(Application& app, const AppOptions& o) {
+    auto& director = Director::getInstance();
+    GLView* view = GLView::get();
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    bool background = false;
+    double gameTime = 0;
+    std::vector<bool> taken(o.screenshots.size(), false);
+    auto& ed = EventDispatcher::getInstance();
+    bool quit = false;
+    while (!quit && !director.isEnded()) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    ed.touchBegan(kMouseTouchId, toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+                    ed.touchMoved(kMouseTouchId, toDesign(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    ed.touchEnded(kMouseTouchId, toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Size f = director.getFrameSize();
+                Vec2 p = toDesign(ev.tfinger.x * f.width, ev.tfinger.y * f.height);
+                int id = 1 + static_cast<int>(ev.tfinger.fingerId & 0x3fffffff);
+                if (ev.type == SDL_FINGERDOWN) ed.touchBegan(id, p);
+                else if (ev.type == SDL_FINGERMOTION) ed.touchMoved(id, p);
+                else ed.touchEnded(id, p);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!background) {
+                        background = true;
+                        ed.cancelAllTouches();
+                        app.applicationDidEnterBackground();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (background) {
+                        background = false;
+                        app.applicationWillEnterForeground();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (view) view->setFrameSize(static_cast<float>(ev.window.data1), static_cast<float>(ev.window.data2));
+                    platformWindowResized();
+                    break;
+                default: break;
+                }
+                break;
+            default: break;
+            }
+        }
+        auto now = clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        dt = std::min(dt, 0.25) * o.timeScale;
+        director.mainLoop(dt);
+        gameTime += dt;
+        for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
+            if (taken[i] || o.screenshots[i].at < 0 || o.screenshots[i].at > gameTime) continue;
+            taken[i] = true;
+            platformScreenshot(o.screenshots[i].file);
+        }
+        if (o.runSeconds && gameTime >= *o.runSeconds) break;
+        auto spent = std::chrono::duration<double>(clock::now() - now).count();
+        double wait = director.getAnimationInterval() - spent;
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    for (std::size_t i = 0; i < o.screenshots.size(); ++i)
+        if (!taken[i]) platformScreenshot(o.screenshots[i].file);
+    return 0;
+}
+
+}  // namespace
+
+void HeadlessDriver::step() {
+    stepFrame(_dt);
+    _gameTime += _dt;
+}
+
+void HeadlessDriver::run(double gameSeconds) {
+    int n = static_cast<int>(std::lround(gameSeconds / _dt));
+    for (int i = 0; i < n; ++i) step();
+}
+
+void HeadlessDriver::tap(float x, float y) {
+    auto& ed = EventDispatcher::getInstance();
+    ed.touchBegan(900, {x, y});
+    step();
+    ed.touchEnded(900, {x, y});
+    step();
+}
+
+void HeadlessDriver::swipe(float x1, float y1, float x2, float y2, double seconds) {
+    auto& ed = EventDispatcher::getInstance();
+    ed.touchBegan(901, {x1, y1});
+    int n = std::max(1, static_cast<int>(std::lround(seconds / _dt)));
+    for (int i = 1; i <= n; ++i) {
+        step();
+        float t = static_cast<float>(i) / static_cast<float>(n);
+        ed.touchMoved(901, {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+    }
+    ed.touchEnded(901, {x2, y2});
+    step();
+}
+
+int runApplication(Application& app, const AppOptions& o) {
+    if (!o.logFile.empty()) setLogFile(o.logFile);
+    Random::getInstance().seed(o.seed ? *o.seed
+                                      : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (o.headless) {
+        double start = o.startEpoch ? *o.startEpoch : std::floor(Clock::getInstance().now());
+        Clock::getInstance().useVirtualTime(start);
+    } else {
+        Clock::getInstance().useWallTime();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log("cannot start SDL video (%s); running headless", SDL_GetError());
+            AppOptions h = o;
+            h.headless = true;
+            return runApplication(app, h);
+        }
+    }
+    GLView::configure(o.headless, o.windowScale);
+    app.setOptions(o);
+    if (!platformSetUp(o)) return 1;
+    if (!app.applicationDidFinishLaunching()) {
+        log("the application did not finish launching");
+        return 1;
+    }
+    platformAfterLaunch(o);
+    GLView* view = GLView::get();
+    int status = (view && !view->isHeadless()) ? runWindowed(app, o) : runHeadless(app, o);
+    Director::getInstance().reset();
+    platformTearDown();
+    GLView::destroy();
+    if (!o.headless) SDL_Quit();
+    return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Runs an Application: the SDL window loop on the desktop, or the headless driver.
+//
+// Headless: a virtual clock that starts at --start-epoch (or now) and advances 1/60 s x
+// --time-scale each frame, as fast as the CPU allows; scripted input from --input; screenshots
+// rendered offscreen only on the frames that ask for them; stops after --run-seconds of game
+// time or when the Director ends.
+//
+// Window: wall time, frames paced to the animation interval, the left mouse button and touch
+// fingers as touches, focus lost or minimised reported as going to the background (once),
+// focus back as returning. A frame delta is capped at 0.25 s so a stall does not replay; the
+// game's own catch-up reads the clock.
+#pragma once
+
+#include "engine/platform/AppOptions.h"
+
+namespace engine {
+
+class Application;
+
+// Returns the process exit status (0 after a normal quit or --run-seconds).
+int runApplication(Application& app, const AppOptions& options);
+
+// The parts of a run that tests drive directly.
+class HeadlessDriver {
+public:
+    explicit HeadlessDriver(double timeScale = 1.0) : _dt(timeScale / 60.0) {}
+    // One frame: clock + Director.
+    void step();
+    void run(double gameSeconds);
+    void tap(float x, float y);
+    void swipe(float x1, float y1, float x2, float y2, double seconds = 0.2);
+    double gameTime() const { return _gameTime; }
+    double frameStep() const { return _dt; }
+
+private:
+    double _dt;
+    double _gameTime = 0;
+};
+
+}  // namespace engine

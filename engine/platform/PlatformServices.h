@@ -1,0 +1,21 @@
+// The engine services a run sets up around the application: resource roots, the writable
+// folder and settings store, audio, and the drawing targets. Used by the runner.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/AppOptions.h"
+
+namespace engine {
+
+// Before launch: resource roots, writable folder, settings store, audio. False on failure.
+bool platformSetUp(const AppOptions& options);
+// After launch (the application has made its view): the window's renderer.
+void platformAfterLaunch(const AppOptions& options);
+void platformWindowResized();
+// Renders the running scene offscreen at the design size and writes a PNG. False and a log
+// line on failure.
+bool platformScreenshot(const std::string& file);
+void platformTearDown();
+
+}  // namespace engine
