@@ -132,7 +132,9 @@ void Director::mainLoop(double dt) {
 }
 
 void Director::drawScene(Renderer& renderer) {
+    renderer.beginFrame();
     if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY);
+    renderer.endFrame();
 }
 
 void Director::setFrameSize(float widthPixels, float heightPixels) {
