@@ -1,10 +1,22 @@
 #include "engine/platform/PlatformServices.h"
 
+#include "engine/base/BuildSettings.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 
 namespace engine {
 
-bool platformSetUp(const AppOptions&) { return true; }
+bool platformSetUp(const AppOptions& o) {
+    auto& files = FileUtils::getInstance();
+    std::vector<std::string> roots{builtResourceDir()};
+    if (!o.resourcesDir.empty()) roots.push_back(o.resourcesDir);
+    files.setSearchPaths(roots);
+    if (!o.dataDir.empty()) files.setWritablePath(o.dataDir);
+    // Open the store in the chosen folder now, so a bad folder is reported before play.
+    UserDefault::openAt(files.getWritablePath() + "UserDefault.sqlite");
+    return true;
+}
 
 void platformAfterLaunch(const AppOptions&) {}
 
@@ -15,6 +27,6 @@ bool platformScreenshot(const std::string& file) {
     return false;
 }
 
-void platformTearDown() {}
+void platformTearDown() { UserDefault::reset(); }
 
 }  // namespace engine
