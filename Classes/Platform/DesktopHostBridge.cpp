@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/GLView.h"
 
 namespace Ext {
 
@@ -21,7 +22,7 @@ struct DesktopHostBridge::State {
     std::string dataDir;
     std::vector<PendingNotification> pending;
     bool polling = false;
-    bool launchPrograms = ProcessLauncher::hasDisplay();
+    std::optional<bool> launchPrograms;  // unset: decided at each call
     bool analyticsFailed = false;
 };
 
@@ -61,6 +62,13 @@ DesktopHostBridge::~DesktopHostBridge() = default;
 
 void DesktopHostBridge::setLaunchPrograms(bool on) { _state->launchPrograms = on; }
 
+bool DesktopHostBridge::launchesPrograms() const {
+    if (_state->launchPrograms) return *_state->launchPrograms;
+    // A headless run never opens browsers or pops notifications, even on a desktop.
+    const engine::GLView* view = engine::GLView::get();
+    return ProcessLauncher::hasDisplay() && !(view && view->isHeadless());
+}
+
 std::string DesktopHostBridge::analyticsPath() const {
     if (_state->dataDir.empty()) return engine::FileUtils::getInstance().getWritablePath() + "analytics.jsonl";
     return _state->dataDir + "/analytics.jsonl";
@@ -98,7 +106,7 @@ int DesktopHostBridge::deliverDue() {
             ++it;
         }
     }
-    const std::string notifySend = _state->launchPrograms ? ProcessLauncher::findProgram("notify-send") : "";
+    const std::string notifySend = launchesPrograms() ? ProcessLauncher::findProgram("notify-send") : "";
     for (const auto& n : due) {
         engine::log("LocalNotification: id %d due: %s", n.id, n.text.c_str());
         if (!notifySend.empty()) ProcessLauncher::spawnDetached(notifySend, {"--app-name=SimOrvaneEn", "--", n.text});
@@ -143,7 +151,7 @@ void DesktopHostBridge::showOpenUrl(const std::string& url) {
         return;
     }
     engine::log("OpenUrl: %s", web.c_str());
-    if (!_state->launchPrograms) return;
+    if (!launchesPrograms()) return;
     const std::string xdgOpen = ProcessLauncher::findProgram("xdg-open");
     if (xdgOpen.empty()) {
         engine::log("OpenUrl: xdg-open not found, address not opened");

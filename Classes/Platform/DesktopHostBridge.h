@@ -50,9 +50,10 @@ public:
     std::vector<PendingNotification> pendingNotifications() const;
     // Delivers every pending notification whose time has come; answers how many.
     int deliverDue();
-    // Whether helper programs (notify-send, xdg-open) may be started; by default only when a
-    // display is there. Headless runs turn it off.
+    // Whether helper programs (notify-send, xdg-open) are started. By default only when a
+    // display is there and the run is not headless; setLaunchPrograms decides instead.
     void setLaunchPrograms(bool on);
+    bool launchesPrograms() const;
     std::string analyticsPath() const;
 
     // The address xdg-open gets for url, or "" when url is refused (http, https and store

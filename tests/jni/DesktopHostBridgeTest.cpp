@@ -87,26 +87,51 @@ TEST_F(DesktopBridge, OnlyWebAndStoreAddressesAreOpened) {
     EXPECT_TRUE(log.contains("OpenUrl: refused \"file:///etc/passwd\""));
 }
 
-TEST_F(DesktopBridge, AddressesReachXdgOpenAsOneArgumentWithoutAShell) {
-    const fs::path bin = dir / "bin";
-    fs::create_directories(bin);
-    const fs::path out = dir / "opened.txt";
-    {
-        std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << (dir / "opening").string() << "'\nmv '"
-               << (dir / "opening").string() << "' '" << out.string() << "'\n";
+// Puts a fake program on PATH that writes its arguments ("COUNT|ARG|ARG|") to a file.
+class FakeProgram {
+public:
+    FakeProgram(const fs::path& dir, const std::string& name) : _out(dir / (name + ".args")) {
+        const fs::path bin = dir / "bin";
+        fs::create_directories(bin);
+        const fs::path partial = dir / (name + ".partial");
+        std::ofstream script(bin / name);
+        script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << partial.string() << "'\nmv '" << partial.string()
+               << "' '" << _out.string() << "'\n";
+        script.close();
+        fs::permissions(bin / name, fs::perms::owner_all);
+        _oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
     }
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
-    bridge->setLaunchPrograms(true);
+    ~FakeProgram() { setenv("PATH", _oldPath.c_str(), 1); }
+    // The arguments it was started with, waiting a little for the detached process.
+    std::string arguments() const {
+        for (int i = 0; i < 500 && !fs::exists(_out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(_out);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
 
+private:
+    fs::path _out;
+    std::string _oldPath;
+};
+
+TEST_F(DesktopBridge, AddressesReachXdgOpenAsOneArgumentWithoutAShell) {
+    FakeProgram xdgOpen(dir, "xdg-open");
+    bridge->setLaunchPrograms(true);
     const std::string url = "https://orvane.example/$(touch${IFS}" + (dir / "pwned").string() + ")";
     bridge->showOpenUrl(url);
-    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(read(out), "1|" + url + "|");
+    EXPECT_EQ(xdgOpen.arguments(), "1|" + url + "|");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
+}
+
+TEST_F(DesktopBridge, ADueNotificationIsShownWithNotifySend) {
+    FakeProgram notifySend(dir, "notify-send");
+    bridge->setLaunchPrograms(true);
+    bridge->showLocalNotification("-v `id` Your Lucky Scratch-off is back!", 0, 1);
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(notifySend.arguments(), "3|--app-name=SimOrvaneEn|--|-v `id` Your Lucky Scratch-off is back!|");
 }
 
 TEST_F(DesktopBridge, LocalNotificationsFallDueOnTheEngineClock) {
