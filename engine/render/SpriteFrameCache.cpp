@@ -1,0 +1,287 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// Geometry strings: "{a,b}" and "{{x,y},{w,h}}", with optional signs, decimals and spaces.
+class GeometryParser {
+public:
+    explicit GeometryParser(const std::string& text) : _p(text.c_str()) {}
+    bool pair(float& a, float& b) {
+        return open() && number(a) && comma() && number(b) && close();
+    }
+    bool rect(Rect& r) {
+        return open() && pair(r.origin.x, r.origin.y) && comma() && pair(r.size.width, r.size.height) && close();
+    }
+    bool atEnd() {
+        skip();
+        return *_p == 0;
+    }
+
+private:
+    void skip() {
+        while (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r') ++_p;
+    }
+    bool expect(char c) {
+        skip();
+        if (*_p != c) return false;
+        ++_p;
+        return true;
+    }
+    bool open() { return expect('{'); }
+    bool close() { return expect('}'); }
+    bool comma() { return expect(','); }
+    bool number(float& out) {
+        skip();
+        if (*_p != '-' && *_p != '+' && *_p != '.' && (*_p < '0' || *_p > '9')) return false;
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(_p, &end);
+        if (end == _p || errno == ERANGE || !std::isfinite(v)) return false;
+        _p = end;
+        out = static_cast<float>(v);
+        return true;
+    }
+    const char* _p;
+};
+
+bool readRect(const Value& v, Rect& out) {
+    if (v.getType() != Value::Type::STRING) return false;
+    std::string text = v.asString();
+    GeometryParser p(text);
+    return p.rect(out) && p.atEnd() && out.size.width >= 0 && out.size.height >= 0;
+}
+
+bool readPair(const Value& v, float& a, float& b) {
+    if (v.getType() != Value::Type::STRING) return false;
+    std::string text = v.asString();
+    GeometryParser p(text);
+    return p.pair(a, b) && p.atEnd();
+}
+
+std::string dirOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+std::string SpriteFrameCache::sheetKey(const std::string& plist) const {
+    auto& fu = FileUtils::getInstance();
+    if (fu.isFileExist(plist)) return fu.fullPathForFilename(plist);
+    return plist;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return _sheets.count(sheetKey(plist)) > 0;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    std::string key = sheetKey(plist);
+    if (_sheets.count(key)) return;
+    ValueMap dict = FileUtils::getInstance().getValueMapFromFile(plist);
+    if (dict.empty()) {
+        log("SpriteFrameCache: no sprite sheet \"%s\"", plist.c_str());
+        return;
+    }
+    std::string textureName;
+    const Value& meta = dict.count("metadata") ? dict.at("metadata") : Value::Null;
+    if (!meta["textureFileName"].asString().empty())
+        textureName = dirOf(plist) + meta["textureFileName"].asString();
+    else if (!meta["realTextureFileName"].asString().empty())
+        textureName = dirOf(plist) + meta["realTextureFileName"].asString();
+    else
+        textureName = plist.substr(0, plist.rfind('.')) + ".png";
+    Texture2D* texture = TextureCache::getInstance().addImage(textureName);
+    if (!texture) {
+        log("SpriteFrameCache: sprite sheet \"%s\": no texture \"%s\"", plist.c_str(), textureName.c_str());
+        return;
+    }
+    addFrames(dict, texture, plist, key);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    std::string key = sheetKey(plist);
+    if (_sheets.count(key)) return;
+    Texture2D* texture = TextureCache::getInstance().addImage(textureFile);
+    if (!texture) {
+        log("SpriteFrameCache: sprite sheet \"%s\": no texture \"%s\"", plist.c_str(), textureFile.c_str());
+        return;
+    }
+    addSpriteFramesWithFile(plist, texture);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
+    std::string key = sheetKey(plist);
+    if (_sheets.count(key)) return;
+    if (!texture) {
+        log("SpriteFrameCache: sprite sheet \"%s\": no texture", plist.c_str());
+        return;
+    }
+    ValueMap dict = FileUtils::getInstance().getValueMapFromFile(plist);
+    if (dict.empty()) {
+        log("SpriteFrameCache: no sprite sheet \"%s\"", plist.c_str());
+        return;
+    }
+    addFrames(dict, texture, plist, key);
+}
+
+void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture,
+                                                     const std::string& sheetName) {
+    if (_sheets.count(sheetName)) return;
+    if (!texture) {
+        log("SpriteFrameCache: sprite sheet \"%s\": no texture", sheetName.c_str());
+        return;
+    }
+    addFrames(dict, texture, sheetName, sheetName);
+}
+
+void SpriteFrameCache::addFrames(const ValueMap& dict, Texture2D* texture, const std::string& sheetName,
+                                 const std::string& key) {
+    const Value& framesValue = dict.count("frames") ? dict.at("frames") : Value::Null;
+    if (framesValue.getType() != Value::Type::MAP) {
+        log("SpriteFrameCache: %s: no \"frames\" dictionary", sheetName.c_str());
+        return;
+    }
+    const Value& meta = dict.count("metadata") ? dict.at("metadata") : Value::Null;
+    int format = meta["format"].asInt();
+    if (format < 0 || format > 3) {
+        log("SpriteFrameCache: %s: sheet format %d is not one of 0 to 3; no frames added", sheetName.c_str(), format);
+        return;
+    }
+    auto& added = _sheets[key];
+    const float texW = static_cast<float>(texture->getPixelsWide()), texH = static_cast<float>(texture->getPixelsHigh());
+
+    for (const auto& [name, fv] : framesValue.asValueMap()) {
+        if (fv.getType() != Value::Type::MAP) {
+            log("SpriteFrameCache: %s: frame \"%s\": not a dictionary", sheetName.c_str(), name.c_str());
+            continue;
+        }
+        Rect rect;
+        bool rotated = false;
+        Vec2 offset;
+        Size source;
+        std::vector<std::string> aliases;
+        bool ok = true;
+        const char* what = "";
+        if (format == 0) {
+            rect = Rect(fv["x"].asFloat(), fv["y"].asFloat(), fv["width"].asFloat(), fv["height"].asFloat());
+            offset = Vec2(fv["offsetX"].asFloat(), fv["offsetY"].asFloat());
+            source = Size(std::fabs(fv["originalWidth"].asFloat()), std::fabs(fv["originalHeight"].asFloat()));
+        } else if (format == 1 || format == 2) {
+            if (!readRect(fv["frame"], rect)) {
+                ok = false;
+                what = "\"frame\" is not a rectangle {{x,y},{w,h}}";
+            } else if (!fv["offset"].isNull() && !readPair(fv["offset"], offset.x, offset.y)) {
+                ok = false;
+                what = "\"offset\" is not a point {x,y}";
+            } else if (!fv["sourceSize"].isNull() && !readPair(fv["sourceSize"], source.width, source.height)) {
+                ok = false;
+                what = "\"sourceSize\" is not a size {w,h}";
+            }
+            if (format == 2) rotated = fv["rotated"].asBool();
+        } else {
+            Size spriteSize, sourceSize;
+            if (!readRect(fv["textureRect"], rect)) {
+                ok = false;
+                what = "\"textureRect\" is not a rectangle {{x,y},{w,h}}";
+            } else if (!fv["spriteOffset"].isNull() && !readPair(fv["spriteOffset"], offset.x, offset.y)) {
+                ok = false;
+                what = "\"spriteOffset\" is not a point {x,y}";
+            } else if (!fv["spriteSize"].isNull() && !readPair(fv["spriteSize"], spriteSize.width, spriteSize.height)) {
+                ok = false;
+                what = "\"spriteSize\" is not a size {w,h}";
+            } else if (!fv["spriteSourceSize"].isNull() &&
+                       !readPair(fv["spriteSourceSize"], sourceSize.width, sourceSize.height)) {
+                ok = false;
+                what = "\"spriteSourceSize\" is not a size {w,h}";
+            }
+            // Tools disagree on which of the two is the trimmed size: the one equal to the
+            // rectangle's size is; the other is the original's.
+            if (spriteSize == rect.size)
+                source = sourceSize;
+            else if (sourceSize == rect.size)
+                source = spriteSize;
+            else
+                source = sourceSize.width * sourceSize.height >= spriteSize.width * spriteSize.height ? sourceSize
+                                                                                                      : spriteSize;
+            rotated = fv["textureRotated"].asBool();
+            for (const auto& a : fv["aliases"].asValueVector())
+                if (!a.asString().empty()) aliases.push_back(a.asString());
+        }
+        if (ok && (rect.size.width <= 0 || rect.size.height <= 0)) {
+            ok = false;
+            what = "empty rectangle";
+        }
+        if (ok) {
+            float w = rotated ? rect.size.height : rect.size.width, h = rotated ? rect.size.width : rect.size.height;
+            if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texW || rect.origin.y + h > texH) {
+                log("SpriteFrameCache: %s: frame \"%s\": rectangle {{%g,%g},{%g,%g}}%s lies outside the %d x %d texture",
+                    sheetName.c_str(), name.c_str(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
+                    rotated ? " (rotated)" : "", texture->getPixelsWide(), texture->getPixelsHigh());
+                continue;
+            }
+        }
+        if (!ok) {
+            log("SpriteFrameCache: %s: frame \"%s\": %s; skipped", sheetName.c_str(), name.c_str(), what);
+            continue;
+        }
+        if (source.width <= 0 || source.height <= 0) source = rect.size;
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, source);
+        _frames[name] = frame;
+        added.emplace_back(name, frame);
+        for (const auto& alias : aliases) {
+            _frames[alias] = frame;
+            added.emplace_back(alias, frame);
+        }
+    }
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto it = _sheets.find(sheetKey(plist));
+    if (it == _sheets.end()) return;
+    for (const auto& [name, frame] : it->second) {
+        auto f = _frames.find(name);
+        // A later sheet may have taken the name over: leave its frame.
+        if (f != _frames.end() && f->second.get() == frame) _frames.erase(f);
+    }
+    _sheets.erase(it);
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame) _frames[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = _frames.find(name);
+    return it == _frames.end() ? nullptr : it->second.get();
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    SpriteFrame* f = findSpriteFrame(name);
+    if (!f) log("SpriteFrameCache: no sprite frame \"%s\"", name.c_str());
+    return f;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() {
+    _frames.clear();
+    _sheets.clear();
+}
+
+}  // namespace engine
