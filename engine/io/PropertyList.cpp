@@ -91,7 +91,9 @@ std::string decodeText(std::string_view in, std::string& out, bool entities) {
                 bool hex = name[1] == 'x';
                 std::string_view digits = name.substr(hex ? 2 : 1);
                 auto r = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
-                if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || cp == 0 ||
+                // XML 1.0 characters only: no control characters but tab and line ends.
+                bool control = cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r';
+                if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || control ||
                     cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                     return "invalid character reference &" + std::string(name) + ";";
                 appendUtf8(out, cp);

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "TempDir.h"
+#include "ValuePrint.h"
+#include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
+
+using engine::LogCapture;
+using engine::UserDefault;
+using engine::Value;
+using testing_io::TempDir;
+
+namespace {
+
+// Raw look at the file, beside the store.
+std::string sqlText(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            out = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override { UserDefault::openAt(path); }
+    void TearDown() override { UserDefault::reset(); }
+    static UserDefault& store() { return UserDefault::getInstance(); }
+    void reopen() { UserDefault::openAt(path); }
+
+    TempDir dir;
+    std::string path = dir.file("UserDefault.sqlite");
+};
+
+TEST_F(UserDefaultTest, TypedValuesSurviveReopeningWithTheirType) {
+    EXPECT_EQ(store().getIntegerForKey("sim_main_character_level", 1), 1);
+    EXPECT_EQ(store().getStringForKey("playing_bgm", "stop"), "stop");
+    EXPECT_TRUE(store().getBoolForKey("sim_bgm_enable", true));
+    EXPECT_EQ(sqlText(path, "SELECT count(*) FROM data"), "0");  // reading an absent key writes nothing
+
+    store().setBoolForKey("b", true);
+    store().setIntegerForKey("i", -2147483647 - 1);
+    store().setFloatForKey("device_default_height", 1137.7778f);
+    store().setDoubleForKey("d", 0.1);
+    store().setStringForKey("s", std::string("ねこ\0x\n", 9));
+    store().setStringForKey("empty", "");
+    reopen();
+    EXPECT_EQ(store().getValueForKey("b"), Value(true));
+    EXPECT_EQ(store().getValueForKey("i").getType(), Value::Type::INTEGER);
+    EXPECT_EQ(store().getIntegerForKey("i"), -2147483647 - 1);
+    EXPECT_EQ(store().getValueForKey("device_default_height").getType(), Value::Type::FLOAT);
+    EXPECT_EQ(store().getFloatForKey("device_default_height"), 1137.7778f);
+    EXPECT_EQ(store().getDoubleForKey("d"), 0.1);
+    EXPECT_EQ(store().getStringForKey("s"), std::string("ねこ\0x\n", 9));
+    EXPECT_EQ(store().getStringForKey("empty", "default"), "");
+
+    store().setIntegerForKey("i", 5);  // overwrite, also changing nothing else
+    store().deleteValueForKey("b");
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("i"), 5);
+    EXPECT_TRUE(store().getValueForKey("b").isNull());
+    EXPECT_TRUE(store().getBoolForKey("b", true));
+    store().flush();
+    EXPECT_EQ(sqlText(path, "PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(UserDefaultTest, ReadingAnotherTypeConvertsLikeValue) {
+    store().setIntegerForKey("int", 12);
+    store().setStringForKey("word", "abc");
+    store().setStringForKey("num", "12.5");
+    store().setStringForKey("false", "false");
+    store().setDoubleForKey("real", 2.9);
+    store().setBoolForKey("yes", true);
+    EXPECT_EQ(store().getStringForKey("int"), "12");
+    EXPECT_TRUE(store().getBoolForKey("int"));
+    EXPECT_EQ(store().getDoubleForKey("int"), 12.0);
+    EXPECT_EQ(store().getIntegerForKey("word", 7), 0);
+    EXPECT_TRUE(store().getBoolForKey("word"));
+    EXPECT_EQ(store().getDoubleForKey("num"), 12.5);
+    EXPECT_EQ(store().getIntegerForKey("num"), 12);
+    EXPECT_FALSE(store().getBoolForKey("false", true));
+    EXPECT_EQ(store().getIntegerForKey("real"), 2);
+    EXPECT_EQ(store().getStringForKey("real"), "2.9");
+    EXPECT_EQ(store().getIntegerForKey("yes"), 1);
+    EXPECT_EQ(store().getStringForKey("yes"), "true");
+}
+
+TEST_F(UserDefaultTest, UnusableFilesAreMovedAsideAndTheGameStartsFromDefaults) {
+    store().setIntegerForKey("kept", 1);
+    for (int i = 0; i < 400; ++i) store().setStringForKey("filler" + std::to_string(i), std::string(200, 'x'));
+    store().flush();
+    UserDefault::reset();
+    std::string real = dir.read("UserDefault.sqlite");
+    ASSERT_GT(real.size(), 8192u);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+
+    std::string damagedPage = real;  // a valid header, a trashed b-tree page
+    for (std::size_t i = 4096; i < damagedPage.size(); ++i) damagedPage[i] = static_cast<char>(i * 7);
+    const std::string cases[] = {"not a database, just text", damagedPage};
+    for (const auto& bytes : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
+        dir.write("UserDefault.sqlite", bytes);
+        LogCapture logs;
+        reopen();
+        EXPECT_TRUE(logs.contains("is unusable")) << (logs.lines().empty() ? "" : logs.lines()[0]);
+        EXPECT_TRUE(logs.contains("starting from defaults"));
+        EXPECT_EQ(store().getIntegerForKey("kept", 42), 42);
+        store().setIntegerForKey("fresh", 3);
+        reopen();
+        EXPECT_EQ(store().getIntegerForKey("fresh"), 3);
+        int asideCount = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("UserDefault.sqlite.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos) {
+                ++asideCount;
+                EXPECT_EQ(dir.read(name), bytes);
+            }
+        }
+        EXPECT_EQ(asideCount, 1);
+    }
+}
+
+TEST_F(UserDefaultTest, AFolderThatCannotHoldTheFileKeepsSettingsInMemory) {
+    std::string blocker = dir.write("blocker", "a file where a folder should be");
+    LogCapture logs;
+    UserDefault::openAt(blocker + "/UserDefault.sqlite");
+    EXPECT_TRUE(logs.contains("kept in memory"));
+    store().setIntegerForKey("k", 9);
+    EXPECT_EQ(store().getIntegerForKey("k"), 9);
+    EXPECT_EQ(dir.read("blocker"), "a file where a folder should be");
+}
+
+// A child writes keys in a loop and reports each completed write on a pipe; it is killed with
+// SIGKILL at random moments. Every reported write must be there afterwards, in a sound file.
+TEST_F(UserDefaultTest, KilledWriterLosesNothingItReported) {
+    UserDefault::reset();
+    std::mt19937 random(20240305u);
+    int next = 0;
+    int rounds = 0;
+    for (; rounds < 12; ++rounds) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            engine::setLogToStderr(false);
+            UserDefault::openAt(path);
+            for (int i = next;; ++i) {
+                UserDefault& s = UserDefault::getInstance();
+                s.setIntegerForKey("k" + std::to_string(i), i);
+                s.setStringForKey("s" + std::to_string(i), std::string(static_cast<std::size_t>(100 + i % 900), 'a' + i % 26));
+                s.setIntegerForKey("last", i);
+                if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(1);
+            }
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 60000)(random)));
+        ::kill(child, SIGKILL);
+        int reported = next - 1, got;
+        while (::read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) reported = got;
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        LogCapture logs;
+        UserDefault::openAt(path);
+        ASSERT_FALSE(logs.contains("unusable")) << "round " << rounds;
+        UserDefault& s = UserDefault::getInstance();
+        for (int i = 0; i <= reported; ++i) {
+            ASSERT_EQ(s.getIntegerForKey("k" + std::to_string(i), -1), i) << "round " << rounds;
+            ASSERT_EQ(s.getStringForKey("s" + std::to_string(i)).size(), static_cast<std::size_t>(100 + i % 900));
+        }
+        EXPECT_GE(s.getIntegerForKey("last", -1), reported);
+        UserDefault::reset();
+        EXPECT_EQ(sqlText(path, "PRAGMA integrity_check"), "ok");
+        next = std::max(next, reported + 1);
+    }
+    EXPECT_GT(next, rounds);  // the children did write between kills
+}
+
+}  // namespace
