@@ -1,0 +1,167 @@
+#include "Classes/Common/SimFunc.h"
+
+#include "Classes/Common/DataManager.h"
+#include "Classes/Common/GameData.h"
+#include "Classes/Platform/LocalNotification.h"
+#include "engine/base/Log.h"
+
+namespace common {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+constexpr int kSummonsInterval = 40;
+constexpr int kSummonsMax = 16;
+constexpr int kScratchLifeMax = 5;
+constexpr int kScratchLifeSeconds = 600;
+constexpr int kScratchNotificationId = 1;
+
+SimFunc::DailyBonusDialogHooks& dailyBonusHooks() {
+    static SimFunc::DailyBonusDialogHooks hooks;
+    return hooks;
+}
+
+DataManager& store() { return *DataManager::getInstance(); }
+
+std::string indexPath(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+
+}  // namespace
+
+int SimFunc::getEnemySummonsInterval() { return kSummonsInterval; }
+
+int SimFunc::getEnemySummonsMax() {
+    engine::log("getEnemySummonsMax:%d", kSummonsMax);
+    return kSummonsMax;
+}
+
+int SimFunc::getExpItemEnemyDroppedCount() { return 2; }
+
+int SimFunc::getExpItemEnemyDroppedCount(int n) { return 2 * n; }
+
+void SimFunc::setDailyBonusDialogHooks(DailyBonusDialogHooks hooks) { dailyBonusHooks() = std::move(hooks); }
+
+void SimFunc::checkDailyBonus() {
+    if (store().isGrantDailyBonus()) return;
+    const DailyBonusDialogHooks& hooks = dailyBonusHooks();
+    if (hooks.isShowing && hooks.isShowing()) return;
+    if (!hooks.show) {
+        engine::log("SimFunc::checkDailyBonus: the daily bonus dialog is not available");
+        return;
+    }
+    hooks.show();
+}
+
+void SimFunc::setLocalNotification() {
+    int lives = store().getScratchLife();
+    if (lives >= kScratchLifeMax) return;
+    Ext::LocalNotification::cancel(kScratchNotificationId);
+    Ext::LocalNotification::show("Your Lucky Scratch-off is back!", (kScratchLifeMax - lives) * kScratchLifeSeconds,
+                                 kScratchNotificationId);
+    engine::log("SimFunc::setLocalNotification");
+}
+
+void SimFunc::setBatchList(const std::string& key, bool flag) { store().setBatchList(key, flag); }
+
+bool SimFunc::getBatchList(const std::string& key) { return store().isBatchList(key); }
+
+void SimFunc::createBatchList() {
+    ValueVector quests = GameData::quests();
+    for (std::size_t i = 0; i < quests.size(); ++i)
+        setBatchList(GameData::questKey(quests[i].asValueMap(), indexPath(i)), false);
+
+    ValueVector stories = GameData::stories();
+    for (std::size_t i = 0; i < stories.size(); ++i)
+        setBatchList(GameData::required(stories[i].asValueMap(), "key", GameData::kStories, indexPath(i)).asString(),
+                     false);
+
+    for (const Value& form : GameData::mainCharacterPicBookInfos())
+        setBatchList(form.asValueMap().at("key").asString(), false);
+
+    ValueVector prey = GameData::enemyCharacters();
+    for (std::size_t i = 0; i < prey.size(); ++i)
+        setBatchList(
+            GameData::required(prey[i].asValueMap(), "key", GameData::kPicBookEnemyCharacter, indexPath(i)).asString(),
+            false);
+}
+
+bool SimFunc::clearedQuest(const ValueMap& quest) {
+    std::string condition = GameData::questCondition(quest);
+    int count = GameData::questCount(quest);
+    DataManager& s = store();
+    if (condition == "APP_LAUNCH") return s.getTotalAppLaunch() >= count;
+    if (condition == "MINI_GAME_PLAY") return s.getTotalScratch() >= count;
+    if (condition == "EXP_ITEM_GET_COUNT") return s.getTotalExpItem() >= count;
+    if (condition == "PIC_BOOK_SNS_SHARE") return s.getTotalPicBookSnsShared() >= count;
+    if (condition == "GAME_CLEAR") return s.getTotalGameClear() >= count;
+    if (condition == "ENEMY_COMPLETE") return getEnemyCharacterCompleteRate() >= count;
+    if (condition == "MAIN_CHARACTER_COMPLETE") return getMainCharacterCompleteRate() >= count;
+    return false;
+}
+
+bool SimFunc::checkClearQuest() {
+    bool raised = false;
+    ValueVector quests = GameData::quests();
+    for (std::size_t i = 0; i < quests.size(); ++i) {
+        const ValueMap& quest = quests[i].asValueMap();
+        std::string key = GameData::questKey(quest, indexPath(i));
+        if (getBatchList(key) || !clearedQuest(quest)) continue;
+        setBatchList(key, true);
+        raised = true;
+    }
+    return raised;
+}
+
+int SimFunc::percentOf(int part, int whole) {
+    if (whole <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(part) * 100 / whole);
+}
+
+int SimFunc::getEnemyCharacterCompleteRate() {
+    ValueVector prey = GameData::enemyCharacters();
+    int met = 0;
+    for (std::size_t i = 0; i < prey.size(); ++i) {
+        const ValueMap& entry = prey[i].asValueMap();
+        std::string path = indexPath(i);
+        if (GameData::required(entry, "rarity", GameData::kPicBookEnemyCharacter, path).asString() == "nomal" ||
+            store().haveEnemy(GameData::required(entry, "key", GameData::kPicBookEnemyCharacter, path).asString())) {
+            ++met;
+        }
+    }
+    return percentOf(met, static_cast<int>(prey.size()));
+}
+
+int SimFunc::getMainCharacterCompleteRate() {
+    ValueVector forms = GameData::mainCharacterPicBookInfos();
+    int owned = 0;
+    for (const Value& form : forms) {
+        const ValueMap& record = form.asValueMap();
+        int level = record.at("level").asInt();
+        if (level == 0 || level == 1 || store().haveMainCharacter(record.at("key").asString())) ++owned;
+    }
+    return percentOf(owned, static_cast<int>(forms.size()));
+}
+
+ValueMap SimFunc::getMainCharacterInfo() {
+    DataManager& s = store();
+    return GameData::mainCharacterInfo(s.getMainCharacterLevel(), s.getMainCharacterKey().asString());
+}
+
+ValueVector SimFunc::getMainCharacterPicBookInfos() { return GameData::mainCharacterPicBookInfos(); }
+
+ValueMap SimFunc::getMainCharacterPicBookInfo(const std::string& key) { return GameData::mainCharacterPicBookInfo(key); }
+
+std::string SimFunc::getItemUsedText(int n) {
+    engine::log("アイテム使いました番号:%d", n);
+    ValueMap item = GameData::itemInfo(n);
+    if (item.empty()) {
+        engine::log("キーがない。。。");
+        return "アイテムを使いました";
+    }
+    engine::log("キーありました");
+    return GameData::required(item, "usedDescription", GameData::kItemInfos, std::to_string(n)).asString();
+}
+
+}  // namespace common
