@@ -1,0 +1,57 @@
+// What the linter knows of the files made outside the data files: pictures, sprite sheets and
+// the bitmap font, looked up in the content folder and then in the built resource tree.
+//
+// Each check turns on by itself once the files it needs exist, so content can be checked before
+// the art is there: a picture is checked once its folder exists in a root, a frame once its
+// sheet exists, the glyphs once "fonts/orvaneFont.fnt" exists. Until then the check is skipped
+// silently.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/lint/Report.h"
+
+namespace lint {
+
+class Assets {
+public:
+    static constexpr const char* kFont = "fonts/orvaneFont.fnt";
+
+    explicit Assets(std::vector<std::string> roots);
+
+    // The full path of a file in the first root that has it, or "".
+    std::string find(const std::string& name) const;
+    bool folderExists(const std::string& folder) const;
+
+    // A picture named by content: an error when its folder exists but the file does not, or when
+    // the name would leave the resource tree.
+    void checkPicture(Report& report, const std::string& file, const std::string& path, const std::string& picture);
+    // A frame of a sprite sheet (a texture-packer property list): an error when the sheet exists
+    // and has no such frame.
+    void checkFrame(Report& report, const std::string& file, const std::string& path, const std::string& sheet,
+                    const std::string& frame);
+
+    // A text the game shows: remembered for checkGlyphs.
+    void addText(const std::string& file, const std::string& path, const std::string& text);
+    // One error per text with characters the font lacks (when the font exists).
+    void checkGlyphs(Report& report);
+
+private:
+    const std::set<std::string>* sheetFrames(const std::string& sheet);
+    const std::set<char32_t>* fontGlyphs();
+
+    struct ShownText {
+        std::string file, path, text;
+    };
+
+    std::vector<std::string> _roots;
+    std::map<std::string, std::optional<std::set<std::string>>> _sheets;
+    std::optional<std::optional<std::set<char32_t>>> _glyphs;
+    std::vector<ShownText> _texts;
+};
+
+}  // namespace lint
