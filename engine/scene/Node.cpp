@@ -85,7 +85,7 @@ void Node::insertChild(Node* child, int z) {
     else child->updateDisplayedColor(Color3B::WHITE);
     if (_running) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        if (_transitionFinished) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -346,6 +346,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    _transitionFinished = true;
     std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
     for (auto& c : kids)
         if (c->_parent == this) c->onEnterTransitionDidFinish();
@@ -360,6 +361,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     _running = false;
+    _transitionFinished = false;
     std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
     for (auto& c : kids)
         if (c->_parent == this) c->onExit();

@@ -8,6 +8,10 @@
 // added or last reordered). Drawing visits negative-z children first, then the node, then the
 // rest. A node that is not in the running scene has its timers and actions paused.
 //
+// Lifecycle: a child added to a running parent gets onEnter at once, and
+// onEnterTransitionDidFinish at once too when the parent's has already come (otherwise exactly
+// once, when the parent's arrives).
+//
 // Opacity and colour cascade to children only through nodes whose cascading switch is on
 // (off by default); a child added later picks up its parent's displayed values.
 //
@@ -229,6 +233,7 @@ protected:
     bool _cascadeOpacityEnabled = false, _cascadeColorEnabled = false;
 
     bool _running = false;
+    bool _transitionFinished = false;  // onEnterTransitionDidFinish reached since the last enter
     Ref* _userObject = nullptr;
 };
 

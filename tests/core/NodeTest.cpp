@@ -64,6 +64,22 @@ TEST_F(NodeTestF, AddingToRunningParentEntersAndFinishesAtOnce) {
     EXPECT_EQ(log.back(), "c:exit");
 }
 
+TEST_F(NodeTestF, ChildAddedDuringParentEnterFinishesOnceWithIt) {
+    std::vector<std::string> log;
+    struct Parent : Probe {
+        void onEnter() override {
+            Probe::onEnter();
+            addChild(Probe::make(log_, "kid"));
+        }
+    };
+    auto* p = new Parent();
+    p->log_ = &log;
+    p->setName("p");
+    p->autorelease();
+    scene->addChild(p);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:enter", "kid:enter", "kid:finish", "p:finish"}));
+}
+
 TEST_F(NodeTestF, UnattachedNodeDiesAtFrameEndAttachedOneLives) {
     int deaths = 0;
     struct Mortal : Node {
