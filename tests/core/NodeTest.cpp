@@ -78,6 +78,7 @@ TEST_F(NodeTestF, ChildAddedDuringParentEnterFinishesOnceWithIt) {
     p->autorelease();
     scene->addChild(p);
     EXPECT_EQ(log, (std::vector<std::string>{"p:enter", "kid:enter", "kid:finish", "p:finish"}));
+    p->removeFromParent();  // exits log into `log`, which dies with this test
 }
 
 TEST_F(NodeTestF, UnattachedNodeDiesAtFrameEndAttachedOneLives) {
