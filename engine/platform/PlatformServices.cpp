@@ -4,6 +4,12 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/scene/Director.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -18,15 +24,25 @@ bool platformSetUp(const AppOptions& o) {
     return true;
 }
 
-void platformAfterLaunch(const AppOptions&) {}
+namespace {
+std::unique_ptr<WindowRenderer> gWindowRenderer;
+}
+
+void platformAfterLaunch(const AppOptions&) {
+    GLView* view = GLView::get();
+    if (!view || view->isHeadless() || !view->getWindow()) return;  // headless draws only screenshots
+    gWindowRenderer = WindowRenderer::create(view->getWindow(), Director::getInstance().getDesignResolutionSize().width);
+    Director::getInstance().setRenderer(gWindowRenderer.get());
+}
 
 void platformWindowResized() {}
 
-bool platformScreenshot(const std::string& file) {
-    log("screenshot \"%s\": the offscreen renderer is not linked yet", file.c_str());
-    return false;
-}
+bool platformScreenshot(const std::string& file) { return Screenshot::saveRunningScene(file); }
 
-void platformTearDown() { UserDefault::reset(); }
+void platformTearDown() {
+    Director::getInstance().setRenderer(nullptr);
+    gWindowRenderer.reset();
+    UserDefault::reset();
+}
 
 }  // namespace engine
