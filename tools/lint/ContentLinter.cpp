@@ -217,6 +217,7 @@ void ContentLinter::checkForms() {
     // Form keys first: a candidate may name a form defined further down.
     for (const Value& e : list)
         if (isKind(e["key"], Kind::String)) _forms.insert(e["key"].asString());
+    int errorsBefore = _report->errorCount();
     for (std::size_t i = 0; i < list.size(); ++i) checkFormEntry(i, list[i]);
 
     // Every candidate needs the entry it evolves into, one level up.
@@ -231,7 +232,8 @@ void ContentLinter::checkForms() {
     }
     if (!record("1", 1))
         _report->error(kAllCharacters, "MainCharacters", "no entry with MainGameInfos for form \"1\" at level 1 (where every game starts)");
-    walkForms();
+    // A broken table would make every form after the fault look unreachable: report the fault only.
+    walkForms(_report->errorCount() == errorsBefore);
 }
 
 void ContentLinter::checkFormEntry(std::size_t index, const Value& entry) {
@@ -284,6 +286,7 @@ void ContentLinter::checkGameInfos(Fields& g, Record& r) {
         _report->error(kAllCharacters, g.pathOf("evolutionDeterminationMethod"),
                        "unknown method " + quoted(r.method) + " (POINT, CHOICES or CHOICE_TALK): the level-up would stop here");
 
+    std::set<int> answers;
     if (const Value* cands = g.opt("evolutionCandidate", Kind::Array)) {
         r.hasCandidates = true;
         const ValueVector& list = cands->asValueVector();
@@ -292,6 +295,7 @@ void ContentLinter::checkGameInfos(Fields& g, Record& r) {
             const Value* next = c.req("characterKey", Kind::String);
             const Value* cond = question ? c.req("condition", Kind::Integer) : c.opt("condition", Kind::Integer);
             c.finish();
+            if (cond) answers.insert(cond->asInt());
             if (!next) continue;
             if (!_forms.count(next->asString())) {
                 _report->error(kAllCharacters, c.pathOf("characterKey"), "no form " + quoted(next->asString()));
@@ -309,9 +313,7 @@ void ContentLinter::checkGameInfos(Fields& g, Record& r) {
             _report->error(kAllCharacters, g.pathOf("evolutionCandidate"), "missing (a question needs its candidates)");
         } else {
             for (int answer : {1, 2}) {
-                bool found = false;
-                for (const auto& c : r.candidates) found = found || c.second == answer;
-                if (!found)
+                if (!answers.count(answer))
                     _report->warning(kAllCharacters, g.pathOf("evolutionCandidate"),
                                      "no candidate for answer " + std::to_string(answer) + ": that answer keeps the form");
             }
@@ -361,7 +363,7 @@ void ContentLinter::checkGameInfos(Fields& g, Record& r) {
 
 // Follows the forms from form "1" at level 1 with the branch that is stored on the way (a choice
 // stays stored until a restart), collecting the conversations the game plays.
-void ContentLinter::walkForms() {
+void ContentLinter::walkForms(bool judgeReach) {
     using State = std::tuple<std::string, int, int>;
     std::set<State> seen;
     std::set<const Record*> reached;
@@ -414,6 +416,11 @@ void ContentLinter::walkForms() {
                 _requiredTalks[talk] = "the game clear" + where;
             }
         }
+    }
+    if (!judgeReach) {
+        // What the game plays is unknown past the fault; say nothing about what unlocks.
+        _formsKnown = false;
+        return;
     }
     for (const Record& r : _records)
         if (!reached.count(&r) && _formsKnown)

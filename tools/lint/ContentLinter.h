@@ -48,7 +48,8 @@ private:
     void checkForms();
     void checkFormEntry(std::size_t index, const engine::Value& entry);
     void checkGameInfos(Fields& infos, Record& record);
-    void walkForms();
+    // judgeReach: also warn about entries never reached and endings no form leads to.
+    void walkForms(bool judgeReach);
     void checkStills();
     void checkProbabilities();
     void checkQuests();

@@ -1,0 +1,381 @@
+// The content linter on broken copies of the fixture content (tests/fixtures/content): each kind
+// of fault gets its own clear line, and nothing else is reported.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "engine/io/PropertyList.h"
+#include "tools/lint/ContentLinter.h"
+
+namespace fs = std::filesystem;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A copy of the fixture content and an (initially empty) asset tree, both removed at the end.
+class Content {
+public:
+    Content() {
+        std::string tmpl = (fs::temp_directory_path() / "orvane-lint-XXXXXX").string();
+        _root = ::mkdtemp(tmpl.data());
+        fs::copy(fs::path(env("ORVANE_SOURCE_DIR")) / "tests/fixtures/content", dir(), fs::copy_options::recursive);
+        fs::create_directories(assets());
+    }
+    ~Content() {
+        std::error_code ec;
+        fs::remove_all(_root, ec);
+    }
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    fs::path dir() const { return _root / "Resources"; }
+    fs::path assets() const { return _root / "built"; }
+
+    // Reads a data file, lets fn change it, writes it back.
+    void edit(const std::string& file, const std::function<void(Value&)>& fn) const {
+        Value root = engine::PropertyList::parse(readFile(dir() / file), file);
+        ASSERT_FALSE(root.isNull()) << file;
+        fn(root);
+        std::string text = engine::PropertyList::write(root);
+        ASSERT_FALSE(text.empty()) << file;
+        writeFile(dir() / file, text);
+    }
+    void remove(const std::string& file) const { fs::remove(dir() / file); }
+    void writeText(const std::string& file, const std::string& text) const { writeFile(dir() / file, text); }
+    void asset(const std::string& name, const std::string& text = "x") const { writeFile(assets() / name, text); }
+
+    lint::Report lint() const {
+        lint::Report report;
+        lint::ContentLinter(dir().string(), {assets().string()}).run(report);
+        return report;
+    }
+
+private:
+    fs::path _root;
+};
+
+// Path helpers for edits: v / "MainCharacters" / 1 / "name".
+Value& operator/(Value& v, const char* key) { return v.asValueMap()[key]; }
+Value& operator/(Value& v, int index) { return v.asValueVector().at(static_cast<std::size_t>(index)); }
+
+ValueMap& asMap(Value& v) { return v.asValueMap(); }
+
+// An ASCII bitmap font as the asset compiler writes it (only the char lines matter here).
+std::string asciiFont() {
+    std::string fnt = "info face=\"Test\" size=40 unicode=1\ncommon lineHeight=48 base=38 scaleW=256 scaleH=256 pages=1\n";
+    for (int c = 32; c < 127; ++c) fnt += "char id=" + std::to_string(c) + " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0 chnl=15\n";
+    return fnt;
+}
+
+std::string sheet(const std::vector<std::string>& frames) {
+    ValueMap frameMap;
+    for (const std::string& f : frames) frameMap[f] = Value(ValueMap{{"frame", Value("{{0,0},{1,1}}")}});
+    return engine::PropertyList::write(Value(ValueMap{{"frames", Value(frameMap)}, {"metadata", Value(ValueMap{})}}));
+}
+
+TEST(Lint, FixtureIsClean) {
+    Content c;
+    lint::Report report = c.lint();
+    EXPECT_EQ(report.lines(), std::vector<std::string>{});
+    EXPECT_EQ(report.summary(), "0 errors, 0 warnings");
+}
+
+struct Broken {
+    const char* name;
+    std::function<void(const Content&)> breakIt;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
+
+class LintBroken : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(LintBroken, ReportsExactlyTheFault) {
+    Content c;
+    GetParam().breakIt(c);
+    EXPECT_EQ(c.lint().lines(), GetParam().expected);
+}
+
+const char* kChars = "gameInfo/AllCharacters.plist";
+const char* kProb = "gameInfo/EnemyAdventProbability.plist";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LintBroken,
+    ::testing::Values(
+        Broken{"MissingRequiredKey",
+               [](const Content& c) { c.edit(kChars, [](Value& r) { asMap(r / "MainCharacters" / 1).erase("name"); }); },
+               {"gameInfo/AllCharacters.plist: MainCharacters[1].name: missing"}},
+        Broken{"WrongType",
+               [](const Content& c) {
+                   c.edit("gameInfo/Quest.plist", [](Value& r) { r / 0 / "clear_condition" / "count" = Value("five"); });
+               },
+               {"gameInfo/Quest.plist: [0].clear_condition.count: expected integer, got string \"five\""}},
+        Broken{"DanglingFormKey",
+               [](const Content& c) {
+                   c.edit(kChars, [](Value& r) {
+                       r / "MainCharacters" / 1 / "MainGameInfos" / "evolutionCandidate" / 0 / "characterKey" = Value("3x");
+                   });
+               },
+               {"gameInfo/AllCharacters.plist: MainCharacters[1].MainGameInfos.evolutionCandidate[0].characterKey: no form \"3x\""}},
+        Broken{"LevelWithoutPreyTable", [](const Content& c) { c.edit(kProb, [](Value& r) { asMap(r).erase("lv3"); }); },
+               {"gameInfo/EnemyAdventProbability.plist: lv3: missing (form \"3a\" at level 3 is played there)"}},
+        Broken{"ProbabilitiesAddTo99_9",
+               [](const Content& c) { c.edit(kProb, [](Value& r) { r / "lv1" / 2 / "probability" = Value(0.6); }); },
+               {"gameInfo/EnemyAdventProbability.plist: lv1: probabilities add to 99.9, not 100"}},
+        Broken{"IntegerProbabilitiesCount",
+               [](const Content& c) { c.edit(kProb, [](Value& r) { r / "lv1" / 0 / "probability" = Value(50); }); }, {}},
+        Broken{"TwoDecimals",
+               [](const Content& c) {
+                   c.edit(kProb, [](Value& r) {
+                       r / "lv1" / 1 / "probability" = Value(49.25);
+                       r / "lv1" / 2 / "probability" = Value(0.75);
+                   });
+               },
+               {"gameInfo/EnemyAdventProbability.plist: lv1[1].probability: more than one decimal (49.25)",
+                "gameInfo/EnemyAdventProbability.plist: lv1[2].probability: more than one decimal (0.75)"}},
+        Broken{"DanglingPreyKey",
+               [](const Content& c) { c.edit(kProb, [](Value& r) { r / "lv2" / 1 / "enemyCharacterKey" = Value("nomal_z"); }); },
+               {"gameInfo/EnemyAdventProbability.plist: lv2[1].enemyCharacterKey: no prey \"nomal_z\""}},
+        Broken{"KindTheCodeSummonsIsGone",
+               [](const Content& c) {
+                   c.edit("gameInfo/PicBookEnemyCharacter.plist", [](Value& r) { r / 8 / "key" = Value("sp_rare_x"); });
+               },
+               {"gameInfo/PicBookEnemyCharacter.plist: (root): no prey \"sp_rare_b\" (the game summons it by name)",
+                "gameInfo/EnemyAdventProbability.plist: lv4[3].enemyCharacterKey: no prey \"sp_rare_b\""}},
+        Broken{"SpRareOutsideTheExtras",
+               [](const Content& c) { c.edit("gameInfo/PicBookEnemyCharacter.plist", [](Value& r) { r / 7 / "no" = Value(11); }); },
+               {"gameInfo/PicBookEnemyCharacter.plist: [7].no: an sp_rare prey must have number 4, 5 or 6 (the picture book's extras)"}},
+        Broken{"UnknownRarity",
+               [](const Content& c) {
+                   c.edit("gameInfo/PicBookEnemyCharacter.plist", [](Value& r) { r / 4 / "rarity" = Value("rear"); });
+               },
+               {"gameInfo/PicBookEnemyCharacter.plist: [4].rarity: warning: rarity \"rear\" is not nomal, rare or sp_rare: it never counts as met"}},
+        Broken{"MisspeltKey",
+               [](const Content& c) {
+                   c.edit("gameInfo/PicBookEnemyCharacter.plist", [](Value& r) {
+                       asMap(r / 0)["desription"] = asMap(r / 0)["description"];
+                       asMap(r / 0).erase("description");
+                   });
+               },
+               {"gameInfo/PicBookEnemyCharacter.plist: [0].desription: warning: unknown key (never read)"}},
+        Broken{"TwoQuestsShareAKey",
+               [](const Content& c) {
+                   c.edit("gameInfo/Quest.plist", [](Value& r) {
+                       Value copy = r / 0;
+                       copy / "present_item" / "item" = Value("ExpItem");
+                       r.asValueVector().push_back(copy);
+                   });
+               },
+               {"gameInfo/Quest.plist: [7]: warning: shares the quest key APP_LAUNCH_5 with [0]: its reward can never be taken"}},
+        Broken{"ThresholdZero",
+               [](const Content& c) {
+                   c.edit(kChars, [](Value& r) { r / "MainCharacters" / 0 / "MainGameInfos" / "evolutionNecessaryPoint" = Value(0); });
+               },
+               {"gameInfo/AllCharacters.plist: MainCharacters[0].MainGameInfos.evolutionNecessaryPoint: must be above 0"}},
+        Broken{"ChoiceTalkWithoutPicture",
+               [](const Content& c) {
+                   c.edit(kChars, [](Value& r) { asMap(r / "MainCharacters" / 2 / "MainGameInfos").erase("evolutionImagePath"); });
+               },
+               {"gameInfo/AllCharacters.plist: MainCharacters[2].MainGameInfos.evolutionImagePath: missing"}},
+        Broken{"EvolvesIntoNothing",
+               [](const Content& c) { c.edit(kChars, [](Value& r) { r / "MainCharacters" / 4 / "level" = Value(5); }); },
+               {"gameInfo/AllCharacters.plist: MainCharacters[2].MainGameInfos.evolutionCandidate[0].characterKey: form \"7a\" has no "
+                "entry with MainGameInfos at level 4: the game would stop there",
+                "gameInfo/EnemyAdventProbability.plist: lv5: missing (form \"7a\" at level 5 is played there)"}},
+        Broken{"UnknownEndingKey",
+               [](const Content& c) {
+                   c.edit(kChars, [](Value& r) { r / "MainCharacters" / 6 / "MainGameInfos" / "endingKey" = Value("gameclear_7z"); });
+               },
+               {"gameInfo/AllCharacters.plist: MainCharacters[6].MainGameInfos.endingKey: warning: \"gameclear_7z\" is not "
+                "gameclear_7a to gameclear_7d: ending 1 plays",
+                "gameInfo/AllCharacters.plist: MainCharacters: warning: no form leads to the ending \"gameclear_7c\""}},
+        Broken{"TalkBeforeOffMakesTheQuestionTalkPlayTwice",
+               [](const Content& c) {
+                   c.edit(kChars, [](Value& r) {
+                       // Reached with branch 1 (the level-2 answer), asking a question whose answer 1 plays evolution_3a_1.
+                       r / "MainCharacters" / 2 / "MainGameInfos" / "evolutionOfTalkBefore" = Value(false);
+                   });
+               },
+               {"gameInfo/AllCharacters.plist: MainCharacters[2].MainGameInfos.evolutionOfTalkBefore: warning: \"evolution_3a_1\" plays "
+                "twice: after the evolution into form \"3a\" and after answer 1 of its question"}},
+        Broken{"EndingStoryOnTheWrongNumber",
+               [](const Content& c) { c.edit("gameInfo/Stories.plist", [](Value& r) { r / 1 / "no" = Value(2); }); },
+               {"gameInfo/Stories.plist: [1].no: the story \"gameclear_7a\" must have number 12 (reading it to the end starts its ending)"}},
+        Broken{"StoryThatNeverUnlocks",
+               [](const Content& c) {
+                   c.edit("gameInfo/Stories.plist", [](Value& r) {
+                       Value story = r / 0;
+                       story / "key" = Value("afterStory");
+                       story / "no" = Value(2);
+                       r.asValueVector().push_back(story);
+                   });
+               },
+               {"gameInfo/Stories.plist: [5].key: warning: no conversation the game plays has the key \"afterStory\": the story never unlocks",
+                "gameInfo/AllCharacters.plist: storyStill: warning: no still for the story \"afterStory\" of gameInfo/Stories.plist"}},
+        Broken{"MissingFile", [](const Content& c) { c.remove("text/Opening.plist"); }, {"text/Opening.plist: (file): missing"}},
+        Broken{"WrongRoot",
+               [](const Content& c) {
+                   c.writeText("gameInfo/Stories.plist", engine::PropertyList::write(Value(ValueMap{{"a", Value(1)}})));
+               },
+               {"gameInfo/Stories.plist: (root): expected array, got dict"}},
+        Broken{"SubStoryScriptMissing",
+               [](const Content& c) { c.edit("text/commText.plist", [](Value& r) { asMap(r).erase("sub_evolution_3a_33"); }); },
+               {"text/commText.plist: sub_evolution_3a_33: missing (played at 33 % of form \"3a\" at level 3)"}},
+        Broken{"StoryScriptMissing",
+               [](const Content& c) { c.edit("text/commText.plist", [](Value& r) { asMap(r).erase("gameclear_7d"); }); },
+               {"gameInfo/Stories.plist: [4].text_key: no conversation \"gameclear_7d\" in text/commText.plist"}},
+        Broken{"ScriptLineGap",
+               [](const Content& c) {
+                   c.edit("text/commText.plist", [](Value& r) {
+                       Value& lines = r / "tutorial_text_1" / "serifDic";
+                       asMap(lines)["3"] = lines / "1";
+                   });
+               },
+               {"text/commText.plist: tutorial_text_1.serifDic.3: line keys must run from 1 to 2 without gaps; this line is never played",
+                "text/commText.plist: tutorial_text_1.serifDic.2: missing (lines run from 1 to the number of lines)"}},
+        Broken{"ExpressionMissing",
+               [](const Content& c) {
+                   c.edit("text/commText.plist",
+                          [](Value& r) { r / "tutorial_text_1" / "serifDic" / "1" / "character" / "illustType" = Value("smile"); });
+               },
+               {"text/commText.plist: tutorial_text_1.serifDic.1.character.illustType: no expression \"smile\" for character type 1 in "
+                "charaIllustType"}},
+        Broken{"StillRecordMissing",
+               [](const Content& c) { c.edit("text/StillStories.plist", [](Value& r) { asMap(r).erase("gameclear_7b"); }); },
+               {"text/StillStories.plist: gameclear_7b: missing (a still of gameInfo/AllCharacters.plist storyStill opens it)"}},
+        Broken{"TutorialHintMissing",
+               [](const Content& c) { c.edit("text/SubMessage.plist", [](Value& r) { r / "1_0" / 4 / "messageKey" = Value("tutorial_55"); }); },
+               {"text/SubMessage.plist: 1_0: no hint \"tutorial_5\" (step 5 of the tutorial)"}},
+        Broken{"ReservedDialogKey",
+               [](const Content& c) {
+                   c.edit("gameInfo/GeneralDialogText.plist", [](Value& r) { asMap(r)["textDesignation_yanen"] = Value("x"); });
+               },
+               {"gameInfo/GeneralDialogText.plist: textDesignation_yanen: reserved: the dialog would show this instead of the texts "
+                "given at run time"}},
+        Broken{"EndingPageMissing",
+               [](const Content& c) { c.edit("gameInfo/EndingList.plist", [](Value& r) { (r / "EndingC").asValueVector().pop_back(); }); },
+               {"gameInfo/EndingList.plist: EndingC: the ending shows 3 pages; this list has 2"}},
+        Broken{"ConversationsNotWrittenYet", [](const Content& c) { c.remove("text/commText.plist"); }, {}}),
+    [](const ::testing::TestParamInfo<Broken>& p) { return std::string(p.param.name); });
+
+TEST(Lint, MalformedFileNamesTheFileAndLine) {
+    Content c;
+    std::string text = readFile(c.dir() / "gameInfo/Quest.plist");
+    c.writeText("gameInfo/Quest.plist", text.substr(0, text.size() / 2));
+    std::vector<std::string> lines = c.lint().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("gameInfo/Quest.plist: (file): cannot be read: ", 0), 0u) << lines[0];
+}
+
+// Checks that need the built tree switch on when its files appear.
+TEST(Lint, PicturesAreCheckedOnceTheirFolderExists) {
+    Content c;
+    for (const char* k : {"1", "2", "3a", "3b", "7a", "7b", "7d"}) c.asset(std::string("ccbResources/EvolutionDialog/form_") + k + ".png");
+    EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"gameInfo/AllCharacters.plist: MainCharacters[6].PicBookInfos.stillPath: "
+                                                         "no picture \"ccbResources/EvolutionDialog/form_7c.png\""});
+}
+
+TEST(Lint, FramesAreCheckedOnceTheirSheetExists) {
+    Content c;
+    c.asset("ccbResources/StoryDialog/Story.plist",
+            sheet({"story_img_01.png", "story_img_12.png", "story_img_13.png", "story_img_15.png"}));
+    EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"gameInfo/Stories.plist: [3].image_path: no frame \"story_img_14.png\" in "
+                                                         "ccbResources/StoryDialog/Story.plist"});
+}
+
+TEST(Lint, TextsAreCheckedAgainstTheFontOnceItExists) {
+    Content c;
+    c.edit("gameInfo/Quest.plist", [](Value& r) { r / 2 / "text" = Value("Caf\xC3\xA9 \xE3\x81\x82\nnew line"); });
+    EXPECT_EQ(c.lint().lines(), std::vector<std::string>{});
+    c.asset("fonts/orvaneFont.fnt", asciiFont());
+    EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"gameInfo/Quest.plist: [2].text: characters \"\xC3\xA9\" (U+00E9), "
+                                                         "\"\xE3\x81\x82\" (U+3042) are not in the font fonts/orvaneFont.fnt"});
+}
+
+TEST(Lint, ReportsEveryProblemNotJustTheFirst) {
+    Content c;
+    c.remove("text/Opening.plist");
+    c.edit(kProb, [](Value& r) { r / "lv1" / 2 / "probability" = Value(0.6); });
+    c.edit("gameInfo/Quest.plist", [](Value& r) { asMap(r / 1).erase("present_item"); });
+    lint::Report report = c.lint();
+    EXPECT_EQ(report.errorCount(), 3);
+    EXPECT_EQ(report.summary(), "3 errors, 0 warnings");
+}
+
+// The executable: its output and exit status, as ./test and authors use it.
+struct LintRun {
+    int status;
+    std::string out;
+};
+
+LintRun runLint(const std::string& args) {
+    std::string cmd = env("ORVANE_BUILD_DIR") + "/bin/orvane-lint " + args + " 2>&1";
+    LintRun r{-1, ""};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(LintExecutable, CleanContentExitsZero) {
+    Content c;
+    LintRun r = runLint("--resources " + c.dir().string() + " --assets " + c.assets().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 errors, 0 warnings\n");
+}
+
+TEST(LintExecutable, BrokenContentExitsOneWithALinePerProblem) {
+    Content c;
+    c.edit(kProb, [](Value& r) { asMap(r).erase("lv3"); });
+    c.edit("gameInfo/Quest.plist", [](Value& r) { r / 0 / "clear_condition" / "count" = Value("five"); });
+    LintRun r = runLint("--resources " + c.dir().string() + " --assets " + c.assets().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "gameInfo/EnemyAdventProbability.plist: lv3: missing (form \"3a\" at level 3 is played there)\n"
+              "gameInfo/Quest.plist: [0].clear_condition.count: expected integer, got string \"five\"\n"
+              "2 errors, 0 warnings\n");
+}
+
+TEST(LintExecutable, WarningsAloneExitZero) {
+    Content c;
+    c.edit("gameInfo/PicBookEnemyCharacter.plist", [](Value& r) { r / 4 / "rarity" = Value("rear"); });
+    LintRun r = runLint("--resources " + c.dir().string() + " --assets " + c.assets().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("0 errors, 1 warning\n"), std::string::npos) << r.out;
+}
+
+TEST(LintExecutable, BadCommandLineExitsTwo) { EXPECT_EQ(runLint("--bogus").status, 2); }
+
+}  // namespace
