@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
@@ -38,7 +40,9 @@ std::string TextureCache::keyFor(const std::string& name, bool logMissing) const
     if (name.empty()) return {};
     auto& fu = FileUtils::getInstance();
     if (!logMissing && !fu.isFileExist(name)) return {};
-    return fu.fullPathForFilename(name);
+    std::string full = fu.fullPathForFilename(name);
+    // "a.png" and "./a.png" are one picture.
+    return full.empty() ? full : std::filesystem::path(full).lexically_normal().string();
 }
 
 Texture2D* TextureCache::insert(const std::string& key, SDL_Surface* surface) {
@@ -140,10 +144,15 @@ void TextureCache::workerLoop() {
             std::lock_guard lock(_mutex);
             job->result = surface;
             job->done = true;
-            _busy = false;
         }
         _jobDone.notify_all();
         MainThreadQueue::getInstance().post([this, job] { finishJob(job); });
+        {
+            // Only now idle: waitForWorker() promises the completion is already posted.
+            std::lock_guard lock(_mutex);
+            _busy = false;
+        }
+        _jobDone.notify_all();
     }
 }
 

@@ -140,7 +140,7 @@ TEST_F(SheetTest, CacheRules) {
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
 
     // A sprite keeps drawing a frame whose sheet was removed (and its texture dropped).
-    Node* root = Node::create();
+    RefPtr<Node> root = Node::create();
     Sprite* s = Sprite::createWithSpriteFrameName("g.png");
     s->setPosition(32, 32);
     root->addChild(s);
