@@ -5,14 +5,11 @@
 #include <cstdint>
 
 #include "Classes/Common/CommFunc.h"
+#include "Classes/Common/SimFunc.h"
 #include "Classes/Platform/GoogleAnalytics.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 
-#if __has_include("Classes/Common/SimFunc.h")
-#include "Classes/Common/SimFunc.h"
-#define ORVANE_HAVE_SIMFUNC 1
-#endif
 
 namespace common {
 
@@ -21,14 +18,6 @@ namespace {
 std::function<int()>& releaseStatusSource() {
     static std::function<int()> source;
     return source;
-}
-
-int summonInterval() {
-#ifdef ORVANE_HAVE_SIMFUNC
-    return SimFunc::getEnemySummonsInterval();
-#else
-    return 40;  // the game rules' summon interval, until they are part of the build
-#endif
 }
 
 // now - then, computed in 64 bits so that no value of either overflows.
@@ -178,7 +167,7 @@ void DataManager::setDeviceDefaultHeight(float height) {
 
 int DataManager::getSummonTimeLeft() {
     const std::int64_t elapsed = elapsedSince(getInstance()->getSummonCountDownLatestTime());
-    const int interval = summonInterval();
+    const int interval = SimFunc::getEnemySummonsInterval();
     if (elapsed >= interval) return interval;
     if (elapsed < 0) return 1;
     return static_cast<int>(elapsed);

@@ -1,10 +1,11 @@
 #include "Classes/Platform/HostCallbacks.h"
 
+#include "Classes/Common/CommFunc.h"
+
 #include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/notify/NotificationCenter.h"
 
 namespace Ext {
 
@@ -22,14 +23,14 @@ void onMainThread(std::function<void()> task) {
 void HostCallbacks::postNativeNotification() {
     onMainThread([] {
         engine::log("postNativeNotification");
-        engine::NotificationCenter::getInstance().postNotification("sim_native_tap");
+        common::CommFunc::postNativeCallBack();
     });
 }
 
 void HostCallbacks::postShareNotification() {
     onMainThread([] {
         engine::log("シェアポップ アプリ画面に戻ってきた");
-        engine::NotificationCenter::getInstance().postNotification("sns_share_pic_book");
+        common::CommFunc::postSharePicBookCallBack();
     });
 }
 

@@ -207,7 +207,8 @@ TEST_F(JniBridge, NativeMethodsPostTheirNotifications) {
     ASSERT_TRUE(JavaVmFixture::callStatic(kHost, "callBackHere"));
     EXPECT_EQ(seen.nativeTaps, 1);
     EXPECT_EQ(seen.shares, 1);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"postNativeNotification", "シェアポップ アプリ画面に戻ってきた"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"postNativeNotification", "postNativeCallBack",
+                                                     "シェアポップ アプリ画面に戻ってきた", "postSharePicBookCallBack"}));
     // onLoad installed the JNI bridge.
     Ext::LocalNotification::cancel(1);
     EXPECT_EQ(JavaVmFixture::calls().size(), 1u);
