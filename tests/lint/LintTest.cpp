@@ -72,9 +72,9 @@ public:
     void writeText(const std::string& file, const std::string& text) const { writeFile(dir() / file, text); }
     void asset(const std::string& name, const std::string& text = "x") const { writeFile(assets() / name, text); }
 
-    lint::Report lint() const {
+    lint::Report lint(const std::string& manifest = "") const {
         lint::Report report;
-        lint::ContentLinter(dir().string(), {assets().string()}).run(report);
+        lint::ContentLinter(dir().string(), {assets().string()}, manifest).run(report);
         return report;
     }
 
@@ -301,6 +301,20 @@ TEST(Lint, PicturesAreCheckedOnceTheirFolderExists) {
     for (const char* k : {"1", "2", "3a", "3b", "7a", "7b", "7d"}) c.asset(std::string("ccbResources/EvolutionDialog/form_") + k + ".png");
     EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"gameInfo/AllCharacters.plist: MainCharacters[6].PicBookInfos.stillPath: "
                                                          "no picture \"ccbResources/EvolutionDialog/form_7c.png\""});
+}
+
+TEST(Lint, NamesTheManifestMarksLaterAreNotMissingYet) {
+    Content c;
+    c.asset("ccbResources/EvolutionDialog/form_1.png");
+    c.asset("ccbResources/StoryDialog/Story.plist", sheet({"story_img_01.png"}));
+    c.asset("manifest.txt",
+            "# comment\n"
+            "file ccbResources/EvolutionDialog/form_%s.png EvolutionDialog {forms} later\n"
+            "frame story_img_1*.png StoryDialog in=ccbResources/StoryDialog/Story.plist later\n");
+    EXPECT_EQ(c.lint((c.assets() / "manifest.txt").string()).lines(),
+              std::vector<std::string>{});
+    c.asset("manifest.txt", "frame story_img_*.png StoryDialog\n");  // made: every one must exist
+    EXPECT_EQ(c.lint((c.assets() / "manifest.txt").string()).lines().size(), 4u + 7u);
 }
 
 TEST(Lint, FramesAreCheckedOnceTheirSheetExists) {

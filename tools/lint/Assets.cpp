@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -108,6 +109,55 @@ bool Assets::folderExists(const std::string& folder) const {
     return false;
 }
 
+namespace {
+
+// A manifest name as a pattern: "*" any text, "%s" one path part, "%d" / "%02d" a number.
+std::regex namePattern(const std::string& name) {
+    std::string re;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '*') {
+            re += ".*";
+        } else if (c == '%' && name.compare(i, 2, "%s") == 0) {
+            re += "[^/]*";
+            i += 1;
+        } else if (c == '%' && name.compare(i, 2, "%d") == 0) {
+            re += "-?[0-9]+";
+            i += 1;
+        } else if (c == '%' && name.compare(i, 4, "%02d") == 0) {
+            re += "[0-9]{2,}";
+            i += 3;
+        } else {
+            if (std::strchr(".^$|()[]{}+?\\", c)) re += '\\';
+            re += c;
+        }
+    }
+    return std::regex(re);
+}
+
+}  // namespace
+
+void Assets::loadManifest(const std::string& path) {
+    std::string text;
+    if (!readText(path, text)) return;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind, name, word;
+        if (!(words >> kind) || kind[0] == '#' || !(words >> name)) continue;
+        bool excused = false;
+        while (words >> word) excused = excused || word == "later" || word == "optional";
+        if (excused && (kind == "file" || kind == "frame")) _pending.push_back({kind, namePattern(name)});
+    }
+}
+
+bool Assets::pending(const std::string& kind, const std::string& name) const {
+    for (const Pending& p : _pending)
+        if (p.kind == kind && std::regex_match(name, p.pattern)) return true;
+    return false;
+}
+
 void Assets::checkPicture(Report& report, const std::string& file, const std::string& path,
                           const std::string& picture) {
     if (leavesTree(picture)) {
@@ -115,7 +165,7 @@ void Assets::checkPicture(Report& report, const std::string& file, const std::st
         return;
     }
     if (!folderExists(parentFolder(picture))) return;
-    if (find(picture).empty()) report.error(file, path, "no picture \"" + picture + "\"");
+    if (find(picture).empty() && !pending("file", picture)) report.error(file, path, "no picture \"" + picture + "\"");
 }
 
 const std::set<std::string>* Assets::sheetFrames(const std::string& sheet) {
@@ -140,7 +190,7 @@ const std::set<std::string>* Assets::sheetFrames(const std::string& sheet) {
 void Assets::checkFrame(Report& report, const std::string& file, const std::string& path, const std::string& sheet,
                         const std::string& frame) {
     const std::set<std::string>* frames = sheetFrames(sheet);
-    if (frames && !frames->count(frame)) report.error(file, path, "no frame \"" + frame + "\" in " + sheet);
+    if (frames && !frames->count(frame) && !pending("frame", frame)) report.error(file, path, "no frame \"" + frame + "\" in " + sheet);
 }
 
 void Assets::addText(const std::string& file, const std::string& path, const std::string& text) {

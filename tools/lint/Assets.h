@@ -4,11 +4,13 @@
 // Each check turns on by itself once the files it needs exist, so content can be checked before
 // the art is there: a picture is checked once its folder exists in a root, a frame once its
 // sheet exists, the glyphs once "fonts/orvaneFont.fnt" exists. Until then the check is skipped
-// silently.
+// silently. A name that the asset manifest (art/manifest.txt) marks "later" (not made yet) or
+// "optional" is not reported either, until the mark goes.
 #pragma once
 
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     static constexpr const char* kFont = "fonts/orvaneFont.fnt";
 
     explicit Assets(std::vector<std::string> roots);
+
+    // Reads the asset manifest; a missing file leaves every name unexcused.
+    void loadManifest(const std::string& path);
 
     // The full path of a file in the first root that has it, or "".
     std::string find(const std::string& name) const;
@@ -48,7 +53,16 @@ private:
         std::string file, path, text;
     };
 
+    // Whether the manifest excuses a missing name of this kind ("file" or "frame").
+    bool pending(const std::string& kind, const std::string& name) const;
+
+    struct Pending {
+        std::string kind;
+        std::regex pattern;
+    };
+
     std::vector<std::string> _roots;
+    std::vector<Pending> _pending;
     std::map<std::string, std::optional<std::set<std::string>>> _sheets;
     std::optional<std::optional<std::set<char32_t>>> _glyphs;
     std::vector<ShownText> _texts;

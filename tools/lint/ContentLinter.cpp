@@ -67,13 +67,14 @@ std::string perCent(long permille) {
 
 }  // namespace
 
-ContentLinter::ContentLinter(std::string resourcesDir, std::vector<std::string> assetDirs)
+ContentLinter::ContentLinter(std::string resourcesDir, std::vector<std::string> assetDirs, const std::string& manifest)
     : _dir(std::move(resourcesDir)), _assets([&] {
           std::vector<std::string> roots{_dir};
           roots.insert(roots.end(), assetDirs.begin(), assetDirs.end());
           return roots;
       }()) {
     if (!_dir.empty() && _dir.back() != '/') _dir += '/';
+    if (!manifest.empty()) _assets.loadManifest(manifest);
 }
 
 bool ContentLinter::load(const std::string& name, Kind rootKind, bool optional, File& out) {

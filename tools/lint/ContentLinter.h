@@ -20,7 +20,9 @@ class ContentLinter {
 public:
     // resourcesDir holds gameInfo/ and text/; assetDirs are searched after it for pictures,
     // sprite sheets and the font (normally the build's resource tree).
-    ContentLinter(std::string resourcesDir, std::vector<std::string> assetDirs);
+    // manifest: the asset manifest whose "later" and "optional" names are not reported missing
+    // ("" for none).
+    ContentLinter(std::string resourcesDir, std::vector<std::string> assetDirs, const std::string& manifest = "");
 
     void run(Report& report);
 
