@@ -78,7 +78,14 @@ bool SoundRecipe::parse(const std::string& text, SoundRecipe& out, std::string& 
     };
     while (std::getline(in, raw)) {
         ++lineNo;
-        std::string line = raw.substr(0, raw.find('#'));
+        // A comment starts at a '#' that begins a word ("F#5" is a pitch).
+        std::string line = raw;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+                line = raw.substr(0, i);
+                break;
+            }
+        }
         std::string head = line, tail;
         auto colon = line.find(" : ");
         if (colon != std::string::npos) {
@@ -94,7 +101,7 @@ bool SoundRecipe::parse(const std::string& text, SoundRecipe& out, std::string& 
             out.music = t[1] == "music";
             kindSet = true;
         } else if (cmd == "tempo") {
-            if (t.size() != 2 || !number(t[1], v) || v <= 0 || v > 400) return fail("tempo needs beats per minute");
+            if (t.size() != 2 || !number(t[1], v) || v <= 0 || v > 1000) return fail("tempo needs beats per minute (up to 1000)");
             out.tempo = v;
         } else if (cmd == "loop") {
             if (t.size() != 2 || !number(t[1], v) || v <= 0) return fail("loop needs a length in beats");

@@ -1,4 +1,5 @@
 // A sound recipe (art/sounds/NAME.sound): a small score whose notes are synthesised by sox.
+// A '#' that begins a word starts a comment.
 //
 //   kind music|effect        music loops seamlessly over `loop` beats; an effect plays once
 //   tempo 90                 beats per minute (default 60: a beat is a second)

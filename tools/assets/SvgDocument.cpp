@@ -73,16 +73,14 @@ bool SvgDocument::load(const std::string& path, std::string& error) {
     collectFrames(root, _frames, error);
     if (!error.empty()) return false;
 
+    // Loading from the file gives librsvg the base for relative references.
     GError* gerr = nullptr;
-    _handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes->data()), bytes->size(), &gerr);
+    _handle = rsvg_handle_new_from_file(path.c_str(), &gerr);
     if (!_handle) {
         error = std::string("librsvg cannot read it: ") + (gerr ? gerr->message : "unknown error");
         if (gerr) g_error_free(gerr);
         return false;
     }
-    // Relative references (<image href="...">) resolve against the source's folder.
-    std::string base = fs::absolute(path).string();
-    rsvg_handle_set_base_uri(_handle, base.c_str());
     return true;
 }
 
