@@ -12,6 +12,7 @@
 #include "Classes/Common/GameData.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/notify/NotificationCenter.h"
 #include "state/StateFixture.h"
@@ -35,6 +36,7 @@ protected:
         common::GameData::resetReportedProblems();
     }
     void TearDown() override {
+        engine::AutoreleasePool::getInstance().clear();  // what a frame would have released
         Ext::HostBridge::install(nullptr);
         engine::FileUtils::getInstance().setSearchPaths(savedPaths);
         engine::NotificationCenter::getInstance().clear();
