@@ -29,7 +29,7 @@ constexpr const char* kCopyVersion = "copy 1";
 constexpr const char* kPictureVersion = "picture 1";
 constexpr const char* kSheetVersion = "sheet 1";
 constexpr const char* kFontVersion = "font 1";
-constexpr const char* kSoundVersion = "sound 1";
+constexpr const char* kSoundVersion = "sound 2";
 constexpr int kJpegQuality = 90;
 
 enum class Kind { Copy, Picture, Sheet, Font, Sound };

@@ -151,8 +151,10 @@ bool SoundSynth::render(const SoundRecipe& recipe, const std::string& workDir, s
         }
         auto it = rendered.find(args);
         if (it == rendered.end()) {
+            // -R seeds sox's noise generators the same way each run and -D turns its dither off:
+            // the same recipe then gives the same bytes.
             std::string file = workDir + "/n" + std::to_string(counter++) + ".raw";
-            std::vector<std::string> argv = {"sox", "-n", "-r", std::to_string(kRate), "-c", "1", "-b", "16",
+            std::vector<std::string> argv = {"sox", "-R", "-D", "-n", "-r", std::to_string(kRate), "-c", "1", "-b", "16",
                                              "-e", "signed-integer", "-L", "-t", "raw", file};
             argv.insert(argv.end(), args.begin(), args.end());
             ProcessResult r = runProcess(argv);
