@@ -1,12 +1,13 @@
 #include "engine/io/PropertyList.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -14,13 +15,26 @@ namespace engine {
 
 namespace {
 
-bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool isBlank(const char* s) {
-    for (; *s; ++s)
-        if (!isBlankChar(*s)) return false;
-    return true;
+// Character classes, one table lookup per byte in the hot loops.
+enum : std::uint8_t { kBlank = 1, kPlain = 2, kNameStart = 4, kNameChar = 8 };
+constexpr std::array<std::uint8_t, 256> makeClasses() {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned c = 0; c < 256; ++c) {
+        std::uint8_t v = 0;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') v |= kBlank;
+        if (c >= 0x20 && c < 0x80 && c != '&' && c != '<') v |= kPlain;
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        // Non-ASCII bytes count as name bytes: names are compared, never interpreted.
+        if (letter || c == '_' || c == ':' || c >= 0x80) v |= kNameStart | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') v |= kNameChar;
+        t[c] = v;
+    }
+    return t;
 }
+constexpr std::array<std::uint8_t, 256> kClasses = makeClasses();
+inline bool is(char c, std::uint8_t cls) { return (kClasses[static_cast<unsigned char>(c)] & cls) != 0; }
+
+bool isBlankChar(char c) { return is(c, kBlank); }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlankChar(s.front())) s.remove_prefix(1);
@@ -72,7 +86,7 @@ std::string decodeText(std::string_view in, std::string& out, bool entities) {
     const auto* end = s + in.size();
     while (s < end) {
         const unsigned char* run = s;
-        while (s < end && *s >= 0x20 && *s < 0x80 && *s != '&') ++s;
+        while (s < end && (kClasses[*s] & kPlain)) ++s;
         if (s > run) out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(s - run));
         if (s >= end) break;
         unsigned char c = *s;
@@ -101,8 +115,8 @@ std::string decodeText(std::string_view in, std::string& out, bool entities) {
                 return "unknown entity &" + std::string(name) + ";";
             }
             s = semi + 1;
-        } else if (c == '&') {
-            out.push_back('&');
+        } else if (c == '&' || c == '<') {
+            out.push_back(static_cast<char>(c));
             ++s;
         } else if (c == '\r') {
             out.push_back('\n');
@@ -165,141 +179,364 @@ bool isDate(std::string_view s) {
     return true;
 }
 
+// A single pass over the bytes straight into Values: the XML that property lists use (prolog,
+// elements with attributes, character data, entities, CDATA, comments, processing instructions)
+// and nothing more. No DTD is read, so no entity can be defined.
 class Reader {
 public:
-    Reader(std::string_view text, const std::string& source) : _text(text), _source(source) {}
+    Reader(std::string_view text, const std::string& source)
+        : _begin(text.data()), _p(text.data()), _end(text.data() + text.size()), _source(source) {}
 
     Value run() {
-        pugi::xml_document doc;
-        const unsigned opts = pugi::parse_cdata | pugi::parse_ws_pcdata;
-        pugi::xml_parse_result res = doc.load_buffer(_text.data(), _text.size(), opts, pugi::encoding_utf8);
-        if (!res) {
-            report(res.offset, std::string("XML error: ") + res.description());
-            return {};
+        if (_end - _p >= 3 && std::memcmp(_p, "\xEF\xBB\xBF", 3) == 0) _p += 3;
+        if (!skipProlog()) return {};
+        if (_p >= _end) return failAt(_p, "XML error: no <plist> element");
+        if (*_p != '<') return failAt(_p, "XML error: text before the root element");
+        const char* rootAt = _p;
+        ++_p;
+        std::string_view name = readName();
+        if (name.empty()) return failAt(rootAt, "XML error: malformed start tag");
+        if (name != "plist") return failAt(rootAt, "root element is <" + std::string(name) + ">, expected <plist>");
+        bool empty = false;
+        if (!finishStartTag(rootAt, empty)) return {};
+        if (empty) return failAt(rootAt, "empty <plist>");
+        Value out;
+        bool have = false;
+        for (;;) {
+            if (!skipBlankAndMisc("<plist>")) return {};
+            if (_p >= _end) return failAt(_p, "XML error: unexpected end of file inside <plist>");
+            if (_p[1] == '/') {
+                const char* at = _p;
+                if (!readEndTag(at, "plist")) return {};
+                break;
+            }
+            if (have) return failAt(_p, "more than one value in <plist>");
+            const char* at = _p;
+            if (!readValue(1, out)) return {};
+            if (out.getType() != Value::Type::MAP && out.getType() != Value::Type::VECTOR) {
+                std::string what = describe(out);
+                return failAt(at, "root is <" + what + ">, expected <dict> or <array>");
+            }
+            have = true;
         }
-        pugi::xml_node plist;
-        for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element) continue;
-            if (plist) return fail(n, "more than one root element");
-            plist = n;
-        }
-        if (!plist) return fail(doc, "no <plist> element");
-        if (std::strcmp(plist.name(), "plist") != 0)
-            return fail(plist, std::string("root element is <") + plist.name() + ">, expected <plist>");
-        pugi::xml_node value;
-        for (pugi::xml_node n = plist.first_child(); n; n = n.next_sibling()) {
-            if (n.type() == pugi::node_element) {
-                if (value) return fail(n, "more than one value in <plist>");
-                value = n;
-            } else if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && !isBlank(n.value())) {
-                return fail(n, "unexpected text in <plist>");
+        if (!have) return failAt(rootAt, "empty <plist>");
+        // After the root: only blanks, comments and processing instructions.
+        for (;;) {
+            while (_p < _end && isBlankChar(*_p)) ++_p;
+            if (_p >= _end) break;
+            if (startsWith("<!--")) {
+                if (!skipPast(_p, "-->", "comment")) return {};
+            } else if (startsWith("<?")) {
+                if (!skipPast(_p, "?>", "processing instruction")) return {};
+            } else if (*_p == '<') {
+                return failAt(_p, "more than one root element");
+            } else {
+                return failAt(_p, "XML error: text after the root element");
             }
         }
-        if (!value) return fail(plist, "empty <plist>");
-        const char* name = value.name();
-        if (std::strcmp(name, "dict") != 0 && std::strcmp(name, "array") != 0)
-            return fail(value, std::string("root is <") + name + ">, expected <dict> or <array>");
-        Value out;
-        if (!read(value, 1, out)) return {};
         return out;
     }
 
 private:
-    Value fail(const pugi::xml_node& n, const std::string& what) {
-        report(n.offset_debug(), what);
+    static std::string describe(const Value& v) {
+        switch (v.getType()) {
+        case Value::Type::BOOLEAN: return v.asBool() ? "true" : "false";
+        case Value::Type::INTEGER: return "integer";
+        case Value::Type::DOUBLE: return "real";
+        default: return "string";
+        }
+    }
+
+    bool startsWith(const char* lit) const {
+        std::size_t n = std::strlen(lit);
+        return static_cast<std::size_t>(_end - _p) >= n && std::memcmp(_p, lit, n) == 0;
+    }
+
+    Value failAt(const char* at, const std::string& what) {
+        report(at, what);
         return {};
     }
 
-    void report(std::ptrdiff_t offset, const std::string& what) {
-        if (offset < 0) offset = 0;
-        auto upto = static_cast<std::size_t>(std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(_text.size())));
-        long line = 1 + std::count(_text.begin(), _text.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
-        log("%s:%ld: %s", _source.c_str(), line, what.c_str());
-    }
-
-    bool error(const pugi::xml_node& n, const std::string& what) {
-        report(n.offset_debug(), what);
+    bool error(const char* at, const std::string& what) {
+        report(at, what);
         return false;
     }
 
-    // The character data of a leaf element (text, CDATA; comments were dropped by the parser).
-    bool text(const pugi::xml_node& n, std::string& out) {
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            pugi::xml_node_type t = c.type();
-            if (t == pugi::node_pcdata || t == pugi::node_cdata) {
-                std::string why = decodeText(c.value(), out, t == pugi::node_pcdata);
-                if (!why.empty()) return error(c, why + " in <" + n.name() + ">");
-            } else if (t == pugi::node_element) {
-                return error(c, std::string("unexpected <") + c.name() + "> inside <" + n.name() + ">");
-            }
-        }
+    void report(const char* at, const std::string& what) {
+        if (at > _end) at = _end;
+        long line = 1 + std::count(_begin, at, '\n');
+        log("%s:%ld: %s", _source.c_str(), line, what.c_str());
+    }
+
+    // Moves past the next occurrence of close, which ends a construct that starts at 'from'.
+    bool skipPast(const char* from, const char* close, const char* what) {
+        std::string_view rest(_p, static_cast<std::size_t>(_end - _p));
+        std::size_t at = rest.find(close, 2);
+        if (at == std::string_view::npos) return error(from, std::string("XML error: unterminated ") + what);
+        _p += at + std::strlen(close);
         return true;
     }
 
-    bool read(const pugi::xml_node& n, int depth, Value& out) {
-        if (depth > PropertyList::kMaxDepth) return error(n, "nesting deeper than 512");
-        const char* name = n.name();
+    // The XML declaration, comments, processing instructions and the DOCTYPE before the root.
+    bool skipProlog() {
+        for (;;) {
+            while (_p < _end && isBlankChar(*_p)) ++_p;
+            if (startsWith("<?")) {
+                if (!skipPast(_p, "?>", "processing instruction")) return false;
+            } else if (startsWith("<!--")) {
+                if (!skipPast(_p, "-->", "comment")) return false;
+            } else if (startsWith("<!DOCTYPE")) {
+                const char* at = _p;
+                _p += 9;
+                int brackets = 0;
+                for (;;) {
+                    if (_p >= _end) return error(at, "XML error: unterminated DOCTYPE");
+                    char c = *_p++;
+                    if (c == '"' || c == '\'') {
+                        const char* q = static_cast<const char*>(std::memchr(_p, c, static_cast<std::size_t>(_end - _p)));
+                        if (!q) return error(at, "XML error: unterminated DOCTYPE");
+                        _p = q + 1;
+                    } else if (c == '[') {
+                        ++brackets;
+                    } else if (c == ']') {
+                        --brackets;
+                    } else if (c == '>' && brackets <= 0) {
+                        break;
+                    }
+                }
+            } else {
+                return true;
+            }
+        }
+    }
+
+    static bool nameStart(char c) { return is(c, kNameStart); }
+    static bool nameChar(char c) { return is(c, kNameChar); }
+
+    std::string_view readName() {
+        const char* s = _p;
+        if (_p >= _end || !nameStart(*_p)) return {};
+        while (_p < _end && nameChar(*_p)) ++_p;
+        return {s, static_cast<std::size_t>(_p - s)};
+    }
+
+    // After the name of a start tag: attributes (ignored), then '>' or "/>".
+    bool finishStartTag(const char* at, bool& empty) {
+        if (_p < _end && *_p == '>') {
+            ++_p;
+            empty = false;
+            return true;
+        }
+        for (;;) {
+            while (_p < _end && isBlankChar(*_p)) ++_p;
+            if (_p >= _end) return error(at, "XML error: unterminated start tag");
+            if (*_p == '>') {
+                ++_p;
+                empty = false;
+                return true;
+            }
+            if (*_p == '/') {
+                if (_end - _p < 2 || _p[1] != '>') return error(at, "XML error: malformed start tag");
+                _p += 2;
+                empty = true;
+                return true;
+            }
+            if (readName().empty()) return error(at, "XML error: malformed attribute");
+            while (_p < _end && isBlankChar(*_p)) ++_p;
+            if (_p >= _end || *_p != '=') return error(at, "XML error: attribute without a value");
+            ++_p;
+            while (_p < _end && isBlankChar(*_p)) ++_p;
+            if (_p >= _end || (*_p != '"' && *_p != '\'')) return error(at, "XML error: unquoted attribute value");
+            char q = *_p++;
+            const char* close = static_cast<const char*>(std::memchr(_p, q, static_cast<std::size_t>(_end - _p)));
+            if (!close) return error(at, "XML error: unterminated attribute value");
+            if (std::memchr(_p, '<', static_cast<std::size_t>(close - _p))) return error(at, "XML error: '<' in an attribute value");
+            _p = close + 1;
+        }
+    }
+
+    // At "</": reads the end tag, which must close 'name'.
+    bool readEndTag(const char* at, std::string_view name) {
+        std::size_t n = name.size();
+        if (static_cast<std::size_t>(_end - _p) >= n + 3 && std::memcmp(_p + 2, name.data(), n) == 0 && _p[n + 2] == '>') {
+            _p += n + 3;
+            return true;
+        }
+        _p += 2;
+        std::string_view got = readName();
+        while (_p < _end && isBlankChar(*_p)) ++_p;
+        if (_p >= _end) return error(at, "XML error: unexpected end of file in an end tag");
+        if (*_p != '>' || got.empty()) return error(at, "XML error: malformed end tag");
+        ++_p;
+        if (got != name)
+            return error(at, "XML error: </" + std::string(got) + "> does not close <" + std::string(name) + ">");
+        return true;
+    }
+
+    // Between elements of a container: blanks, comments, processing instructions. Stops at the
+    // next '<' of an element or end tag (or the end of input).
+    bool skipBlankAndMisc(const char* container) {
+        for (;;) {
+            while (_p < _end && isBlankChar(*_p)) ++_p;
+            if (_p >= _end) return true;
+            if (*_p != '<') return error(_p, std::string("unexpected text in ") + container);
+            if (_end - _p >= 2 && _p[1] != '!' && _p[1] != '?') return true;
+            if (startsWith("<!--")) {
+                if (!skipPast(_p, "-->", "comment")) return false;
+            } else if (startsWith("<?")) {
+                if (!skipPast(_p, "?>", "processing instruction")) return false;
+            } else if (startsWith("<![CDATA[")) {
+                const char* at = _p;
+                if (!skipPast(_p, "]]>", "CDATA section")) return false;
+                std::string_view inner(at + 9, static_cast<std::size_t>(_p - at - 12));
+                if (!trim(inner).empty()) return error(at, std::string("unexpected text in ") + container);
+            } else if (_end - _p < 2) {
+                return error(_p, "XML error: unexpected end of file");
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // Whether [s, e) is ASCII text that needs no decoding: no '&', no CR, no control characters
+    // but tab and LF. Eight bytes at a time; a word with anything unusual is looked at bytewise.
+    static bool plainSpan(const char* s, const char* e) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        while (e - s >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s, 8);
+            std::uint64_t amp = w ^ (ones * '&');
+            bool unusual = (w & highs) || ((amp - ones) & ~amp & highs) || ((w - ones * 0x20) & ~w & highs);
+            if (unusual) {
+                for (int i = 0; i < 8; ++i)
+                    if (!is(s[i], kPlain) && s[i] != '\t' && s[i] != '\n') return false;
+            }
+            s += 8;
+        }
+        for (; s < e; ++s)
+            if (!is(*s, kPlain) && *s != '\t' && *s != '\n') return false;
+        return true;
+    }
+
+    // Text that is plain ASCII up to its end tag, the common case, taken in one copy.
+    bool readPlainText(const char* at, std::string_view name, std::string& out) {
+        const char* lt = static_cast<const char*>(std::memchr(_p, '<', static_cast<std::size_t>(_end - _p)));
+        if (lt && _end - lt >= 2 && lt[1] == '/' && plainSpan(_p, lt)) {
+            out.assign(_p, static_cast<std::size_t>(lt - _p));
+            _p = lt;
+            return readEndTag(_p, name);
+        }
+        out.clear();
+        return readText(at, name, out);
+    }
+
+    // The character data of <name> up to its end tag, appended to out.
+    bool readText(const char* at, std::string_view name, std::string& out) {
+        for (;;) {
+            const char* lt = static_cast<const char*>(std::memchr(_p, '<', static_cast<std::size_t>(_end - _p)));
+            if (!lt) return error(at, "XML error: unexpected end of file inside <" + std::string(name) + ">");
+            if (lt > _p) {
+                std::string why = decodeText(std::string_view(_p, static_cast<std::size_t>(lt - _p)), out, true);
+                if (!why.empty()) return error(_p, why + " in <" + std::string(name) + ">");
+            }
+            _p = lt;
+            if (_end - _p >= 2 && _p[1] == '/') return readEndTag(_p, name);
+            if (_end - _p >= 2 && _p[1] != '!' && _p[1] != '?') {
+                const char* el = _p;
+                ++_p;
+                std::string_view inner = readName();
+                if (inner.empty()) return error(el, "XML error: malformed tag");
+                return error(el, "unexpected <" + std::string(inner) + "> inside <" + std::string(name) + ">");
+            }
+            if (startsWith("<![CDATA[")) {
+                const char* cdata = _p;
+                if (!skipPast(_p, "]]>", "CDATA section")) return false;
+                std::string why = decodeText(std::string_view(cdata + 9, static_cast<std::size_t>(_p - cdata - 12)), out, false);
+                if (!why.empty()) return error(cdata, why + " in <" + std::string(name) + ">");
+            } else if (startsWith("<!--")) {
+                if (!skipPast(_p, "-->", "comment")) return false;
+            } else if (startsWith("<?")) {
+                if (!skipPast(_p, "?>", "processing instruction")) return false;
+            } else {
+                const char* el = _p;
+                ++_p;
+                std::string_view inner = readName();
+                if (inner.empty()) return error(el, "XML error: malformed tag");
+                return error(el, "unexpected <" + std::string(inner) + "> inside <" + std::string(name) + ">");
+            }
+        }
+    }
+
+    // At '<' of a value element.
+    bool readValue(int depth, Value& out) {
+        const char* at = _p;
+        ++_p;
+        std::string_view name = readName();
+        if (name.empty()) return error(at, "XML error: malformed start tag");
+        bool empty = false;
+        if (!finishStartTag(at, empty)) return false;
         switch (name[0]) {
         case 'd':
-            if (std::strcmp(name, "dict") == 0) return readDict(n, depth, out);
-            if (std::strcmp(name, "date") == 0) {
-                std::string s;
-                if (!text(n, s)) return false;
-                std::string_view t = trim(s);
-                if (!isDate(t)) return error(n, "expected a date YYYY-MM-DDTHH:MM:SSZ, got \"" + s + "\"");
+            if (name == "dict") return readDict(at, depth, empty, out);
+            if (name == "date") {
+                _scratch.clear();
+                if (!empty && !readText(at, name, _scratch)) return false;
+                std::string_view t = trim(_scratch);
+                if (!isDate(t)) return error(at, "expected a date YYYY-MM-DDTHH:MM:SSZ, got \"" + _scratch + "\"");
                 out = Value(std::string(t));
                 return true;
             }
-            if (std::strcmp(name, "data") == 0) {
-                std::string s, bytes;
-                if (!text(n, s)) return false;
-                if (!decodeBase64(s, bytes)) return error(n, "invalid base64 in <data>");
+            if (name == "data") {
+                _scratch.clear();
+                if (!empty && !readText(at, name, _scratch)) return false;
+                std::string bytes;
+                if (!decodeBase64(_scratch, bytes)) return error(at, "invalid base64 in <data>");
                 out = Value(std::move(bytes));
                 return true;
             }
             break;
         case 'a':
-            if (std::strcmp(name, "array") == 0) return readArray(n, depth, out);
+            if (name == "array") return readArray(at, depth, empty, out);
             break;
         case 's':
-            if (std::strcmp(name, "string") == 0) {
-                std::string s;
-                if (!text(n, s)) return false;
-                out = Value(std::move(s));
+            if (name == "string") {
+                std::string text;
+                if (!empty && !readPlainText(at, name, text)) return false;
+                out = Value(std::move(text));
                 return true;
             }
             break;
         case 'i':
-            if (std::strcmp(name, "integer") == 0) return readInteger(n, out);
+            if (name == "integer") return readInteger(at, empty, out);
             break;
         case 'r':
-            if (std::strcmp(name, "real") == 0) return readReal(n, out);
+            if (name == "real") return readReal(at, empty, out);
             break;
         case 't':
         case 'f':
-            if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-                std::string s;
-                if (!text(n, s)) return false;
-                if (!trim(s).empty()) return error(n, std::string("unexpected text in <") + name + "/>");
+            if (name == "true" || name == "false") {
+                _scratch.clear();
+                if (!empty && !readText(at, name, _scratch)) return false;
+                if (!trim(_scratch).empty()) return error(at, "unexpected text in <" + std::string(name) + "/>");
                 out = Value(name[0] == 't');
                 return true;
             }
             break;
         default: break;
         }
-        return error(n, std::string("unknown element <") + name + ">");
+        return error(at, "unknown element <" + std::string(name) + ">");
     }
 
-    bool readInteger(const pugi::xml_node& n, Value& out) {
-        std::string s;
-        if (!text(n, s)) return false;
-        std::string_view t = trim(s);
+    bool readInteger(const char* at, bool empty, Value& out) {
+        _scratch.clear();
+        if (!empty && !readText(at, "integer", _scratch)) return false;
+        std::string_view t = trim(_scratch);
         if (!t.empty() && t[0] == '+') t.remove_prefix(1);
         long long v = 0;
         auto r = std::from_chars(t.data(), t.data() + t.size(), v);
         if (t.empty() || r.ptr != t.data() + t.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
-            return error(n, "expected an integer, got \"" + s + "\"");
-        if (r.ec == std::errc::result_out_of_range) return error(n, "integer out of range: \"" + s + "\"");
+            return error(at, "expected an integer, got \"" + _scratch + "\"");
+        if (r.ec == std::errc::result_out_of_range) return error(at, "integer out of range: \"" + _scratch + "\"");
         if (v >= INT_MIN && v <= INT_MAX)
             out = Value(static_cast<int>(v));
         else
@@ -307,77 +544,93 @@ private:
         return true;
     }
 
-    bool readReal(const pugi::xml_node& n, Value& out) {
-        std::string s;
-        if (!text(n, s)) return false;
-        std::string_view t = trim(s);
+    bool readReal(const char* at, bool empty, Value& out) {
+        _scratch.clear();
+        if (!empty && !readText(at, "real", _scratch)) return false;
+        std::string_view t = trim(_scratch);
         if (!t.empty() && t[0] == '+') t.remove_prefix(1);
         double v = 0;
         auto r = std::from_chars(t.data(), t.data() + t.size(), v);
         if (t.empty() || r.ptr != t.data() + t.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
-            return error(n, "expected a real, got \"" + s + "\"");
+            return error(at, "expected a real, got \"" + _scratch + "\"");
         if (r.ec == std::errc::result_out_of_range || !std::isfinite(v))
-            return error(n, "real out of range: \"" + s + "\"");
+            return error(at, "real out of range: \"" + _scratch + "\"");
         out = Value(v);
         return true;
     }
 
-    bool readDict(const pugi::xml_node& n, int depth, Value& out) {
-        std::size_t elements = 0;
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) ++elements;
-        ValueMap map;
-        map.reserve(elements / 2);
-        std::string key;
-        pugi::xml_node keyNode;
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            pugi::xml_node_type t = c.type();
-            if (t == pugi::node_pcdata || t == pugi::node_cdata) {
-                if (!isBlank(c.value())) return error(c, "unexpected text in <dict>");
-                continue;
-            }
-            if (t != pugi::node_element) continue;
-            if (!keyNode) {
-                if (std::strcmp(c.name(), "key") != 0)
-                    return error(c, std::string("expected <key> in <dict>, got <") + c.name() + ">");
-                key.clear();
-                if (!text(c, key)) return false;
-                keyNode = c;
-            } else {
-                Value v;
-                if (!read(c, depth + 1, v)) return false;
-                map.insert_or_assign(std::move(key), std::move(v));
-                key = std::string();
-                keyNode = pugi::xml_node();
-            }
+    struct Level {
+        std::vector<Value> items;
+    };
+    Level& level(int depth) {
+        if (_levels.size() <= static_cast<std::size_t>(depth)) _levels.resize(static_cast<std::size_t>(depth) + 1);
+        return _levels[static_cast<std::size_t>(depth)];
+    }
+
+    bool readDict(const char* at, int depth, bool empty, Value& out) {
+        if (depth > PropertyList::kMaxDepth) return error(at, "nesting deeper than 512");
+        if (empty) {
+            out = Value(ValueMap{});
+            return true;
         }
-        if (keyNode) return error(keyNode, "key \"" + key + "\" has no value");
+        ValueMap map;
+        for (;;) {
+            if (!skipBlankAndMisc("<dict>")) return false;
+            if (_p >= _end) return error(at, "XML error: unexpected end of file inside <dict>");
+            if (_p[1] == '/') {
+                if (!readEndTag(_p, "dict")) return false;
+                break;
+            }
+            const char* keyAt = _p;
+            ++_p;
+            std::string_view tag = readName();
+            if (tag.empty()) return error(keyAt, "XML error: malformed start tag");
+            if (tag != "key") return error(keyAt, "expected <key> in <dict>, got <" + std::string(tag) + ">");
+            bool emptyKey = false;
+            if (!finishStartTag(keyAt, emptyKey)) return false;
+            std::string key;
+            if (!emptyKey && !readPlainText(keyAt, "key", key)) return false;
+            if (!skipBlankAndMisc("<dict>")) return false;
+            if (_p >= _end || _p[1] == '/') return error(keyAt, "key \"" + key + "\" has no value");
+            Value v;
+            if (!readValue(depth + 1, v)) return false;
+            map.insert_or_assign(std::move(key), std::move(v));  // a repeated key keeps the last value
+        }
         out = Value(std::move(map));
         return true;
     }
 
-    bool readArray(const pugi::xml_node& n, int depth, Value& out) {
-        std::size_t elements = 0;
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) ++elements;
-        ValueVector list;
-        list.reserve(elements);
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            pugi::xml_node_type t = c.type();
-            if (t == pugi::node_pcdata || t == pugi::node_cdata) {
-                if (!isBlank(c.value())) return error(c, "unexpected text in <array>");
-                continue;
-            }
-            if (t != pugi::node_element) continue;
-            list.emplace_back();
-            if (!read(c, depth + 1, list.back())) return false;
+    bool readArray(const char* at, int depth, bool empty, Value& out) {
+        if (depth > PropertyList::kMaxDepth) return error(at, "nesting deeper than 512");
+        if (empty) {
+            out = Value(ValueVector{});
+            return true;
         }
+        level(depth).items.clear();
+        for (;;) {
+            if (!skipBlankAndMisc("<array>")) return false;
+            if (_p >= _end) return error(at, "XML error: unexpected end of file inside <array>");
+            if (_p[1] == '/') {
+                if (!readEndTag(_p, "array")) return false;
+                break;
+            }
+            Value v;
+            if (!readValue(depth + 1, v)) return false;
+            level(depth).items.push_back(std::move(v));
+        }
+        Level& done = level(depth);
+        ValueVector list(std::make_move_iterator(done.items.begin()), std::make_move_iterator(done.items.end()));
+        done.items.clear();
         out = Value(std::move(list));
         return true;
     }
 
-    std::string_view _text;
+    const char* _begin;
+    const char* _p;
+    const char* _end;
     const std::string& _source;
+    std::string _scratch;
+    std::vector<Level> _levels;
 };
 
 // Whether XML can carry the string as text (valid UTF-8, no control characters but tab/LF/CR).

@@ -1,0 +1,64 @@
+// Shared by the bench_* programs: runs the registered Google Benchmark cases and prints goal
+// lines for bench/run to collect.
+//
+//   int main(int argc, char** argv) {
+//       auto t = bench::runAll(argc, argv);             // median real time per case, in ns
+//       bench::printGoal("x_vs_y", t["BM_X"] / t["BM_Y"], "<=", 1.5);
+//   }
+//
+// With ORVANE_BENCH_QUICK=1 in the environment (bench/run --quick) each case runs briefly.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline bool quick() {
+    const char* q = std::getenv("ORVANE_BENCH_QUICK");
+    return q && std::strcmp(q, "1") == 0;
+}
+
+class MedianCollector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.aggregate_name == "median" || (r.aggregate_name.empty() && !medians.count(r.run_name.str())))
+                medians[r.run_name.str()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+// Median real time per iteration in nanoseconds, by case name.
+inline std::map<std::string, double> runAll(int argc, char** argv) {
+    std::vector<std::string> extra = quick() ? std::vector<std::string>{"--benchmark_min_time=0.05", "--benchmark_repetitions=3"}
+                                             : std::vector<std::string>{"--benchmark_min_time=0.5", "--benchmark_repetitions=5"};
+    extra.push_back("--benchmark_report_aggregates_only=true");
+    // Repetitions of the cases alternate, so a ratio is not skewed by a busy moment of the machine.
+    extra.push_back("--benchmark_enable_random_interleaving=true");
+    std::vector<char*> args(argv, argv + argc);
+    for (auto& e : extra) args.push_back(e.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    MedianCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.medians;
+}
+
+// Prints "goal NAME VALUE OP TARGET ok|miss" on stdout.
+inline void printGoal(const std::string& name, double value, const char* op, double target) {
+    bool ok = std::strcmp(op, "<=") == 0 ? value <= target : std::strcmp(op, ">=") == 0 ? value >= target : false;
+    std::printf("goal %s %.2f %s %.2f %s\n", name.c_str(), value, op, target, ok ? "ok" : "miss");
+    std::fflush(stdout);
+}
+
+}  // namespace bench
