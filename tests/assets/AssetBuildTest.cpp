@@ -177,6 +177,9 @@ TEST_F(AssetBuild, BadSourcesFailNamingTheSource) {
         fs::remove_all(src() / "art/pictures/Big.sheet");
         fs::remove_all(src() / "art/pictures/Odd.sheet");
     }
-    // With the faults gone the next run succeeds.
-    EXPECT_TRUE(build().errors.empty());
+    // With the faults gone the next run succeeds; a stray file is skipped with a warning.
+    write(src() / "art/pictures/preview.png", "not a source");
+    BuildReport r = build();
+    EXPECT_TRUE(r.errors.empty()) << joined(r.errors);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{"art/pictures/preview.png: not an SVG source, skipped"});
 }

@@ -175,7 +175,7 @@ private:
         for (const std::string& f : listFiles(art / "sounds")) {
             if (!endsWith(f, ".sound")) {
                 if (!endsWith(f, ".md") && !endsWith(f, ".txt"))
-                    _report.errors.push_back("art/sounds/" + f + ": not a sound recipe (NAME.sound)");
+                    _report.warnings.push_back("art/sounds/" + f + ": not a sound recipe (NAME.sound), skipped");
                 continue;
             }
             Job j;
@@ -215,7 +215,8 @@ private:
             } else if (endsWith(f, ".svg")) {
                 _report.errors.push_back(src + ": name it NAME.png.svg or NAME.jpg.svg, or put it in a NAME.sheet folder");
             } else if (!endsWith(f, ".md") && !endsWith(f, ".txt")) {
-                _report.errors.push_back(src + ": not an SVG source");
+                // A stray file (a preview someone saved) is no source; it must not stop the build.
+                _report.warnings.push_back(src + ": not an SVG source, skipped");
             }
         }
         for (const auto& [folder, files] : sheetFolders) {
@@ -224,7 +225,7 @@ private:
                 if (endsWith(f, ".svg"))
                     inputs.push_back(root / f);
                 else if (!endsWith(f, ".md") && !endsWith(f, ".txt"))
-                    _report.errors.push_back("art/pictures/" + f + ": not an SVG source");
+                    _report.warnings.push_back("art/pictures/" + f + ": not an SVG source, skipped");
             }
             addSheet("art/pictures/" + folder, folder.substr(0, folder.size() - 6), inputs);
         }

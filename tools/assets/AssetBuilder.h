@@ -33,6 +33,7 @@ struct BuildReport {
     int removed = 0;   // stale outputs deleted
     std::vector<std::string> builtOutputs;  // relative to outDir
     std::vector<std::string> errors;        // "SOURCE: what is wrong", one per fault
+    std::vector<std::string> warnings;      // files under art/ that are no source (skipped)
 };
 
 class AssetBuilder {

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     assets::BuildReport report = assets::AssetBuilder(opt).run();
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const std::string& w : report.warnings) std::fprintf(stderr, "orvane-assets: warning: %s\n", w.c_str());
     for (const std::string& e : report.errors) std::fprintf(stderr, "orvane-assets: error: %s\n", e.c_str());
     std::fprintf(stderr, "orvane-assets: %d built, %d up to date, %d removed, %zu errors (%.2f s)\n", report.built,
                  report.upToDate, report.removed, report.errors.size(), secs);
