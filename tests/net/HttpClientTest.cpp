@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -203,6 +205,37 @@ TEST_F(HttpClientTest, FailuresAreReportedWithTheirReason) {
         EXPECT_TRUE(logs.contains("HttpClient: request \"" + c.req.tag + "\" failed: " + r.errorBuffer));
         for (const auto& line : logs.lines()) EXPECT_EQ(line.find("installation-secret"), std::string::npos) << line;
     }
+}
+
+// TLS verification stays on: a server with a self-signed certificate is refused.
+TEST(HttpClientTls, UnverifiablePeerIsRefused) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("orvane-tls-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + dir +
+                      "/key.pem -out " + dir + "/cert.pem 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    httplib::SSLServer server((dir + "/cert.pem").c_str(), (dir + "/key.pem").c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    server.set_keep_alive_max_count(1);
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    std::optional<HttpResponse> out;
+    HttpRequest req;
+    req.url = "https://127.0.0.1:" + std::to_string(port) + "/ok";
+    req.tag = "tls";
+    req.callback = [&](const HttpResponse& r) { out = r; };
+    HttpClient::getInstance().send(std::move(req));
+    EXPECT_TRUE(drainAll());
+    server.stop();
+    t.join();
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_FALSE(out->succeeded);
+    EXPECT_TRUE(out->body.empty());
+    EXPECT_NE(out->errorBuffer.find("certificate"), std::string::npos) << out->errorBuffer;
 }
 
 // An object that asks for a page and may be gone before the answer comes.
