@@ -1,5 +1,7 @@
 #include "engine/io/UserDefault.h"
 
+#include <sqlite3.h>
+
 #include <sys/stat.h>
 
 #include <cstdio>

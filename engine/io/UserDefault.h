@@ -18,11 +18,12 @@
 // Threads: main thread only.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <string>
 
 #include "engine/base/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
