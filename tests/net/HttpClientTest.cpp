@@ -207,6 +207,49 @@ TEST_F(HttpClientTest, FailuresAreReportedWithTheirReason) {
     }
 }
 
+// A redirect to another host does not carry the Authorization line with it.
+TEST(HttpClientRedirect, AuthorizationStaysWithItsHost) {
+    httplib::Server other;
+    std::mutex m;
+    std::string seen = "<no request>";
+    other.Get("/landing", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(m);
+        seen = req.get_header_value("Authorization");
+        res.set_content("landed", "text/plain");
+    });
+    other.set_keep_alive_max_count(1);
+    int otherPort = other.bind_to_any_port("127.0.0.2");
+    if (otherPort <= 0) GTEST_SKIP() << "127.0.0.2 is not reachable here";
+    std::thread t([&] { other.listen_after_bind(); });
+    while (!other.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    httplib::Server first;
+    first.Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.2:" + std::to_string(otherPort) + "/landing");
+    });
+    first.set_keep_alive_max_count(1);
+    int firstPort = first.bind_to_any_port("127.0.0.1");
+    std::thread t2([&] { first.listen_after_bind(); });
+    while (!first.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    std::optional<HttpResponse> out;
+    HttpRequest req;
+    req.url = "http://127.0.0.1:" + std::to_string(firstPort) + "/away";
+    req.headers = {"Authorization: Basic c2VjcmV0OnNlY3JldA=="};
+    req.callback = [&](const HttpResponse& r) { out = r; };
+    HttpClient::getInstance().send(std::move(req));
+    EXPECT_TRUE(drainAll());
+    first.stop();
+    other.stop();
+    t.join();
+    t2.join();
+    ASSERT_TRUE(out.has_value());
+    EXPECT_TRUE(out->succeeded);
+    EXPECT_EQ(out->bodyText(), "landed");
+    std::lock_guard lock(m);
+    EXPECT_EQ(seen, "");
+}
+
 // TLS verification stays on: a server with a self-signed certificate is refused.
 TEST(HttpClientTls, UnverifiablePeerIsRefused) {
     std::string dir = (std::filesystem::temp_directory_path() / ("orvane-tls-" + std::to_string(::getpid()))).string();
