@@ -132,7 +132,11 @@ void TextureCache::workerLoop() {
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
-            if (_stop) return;
+            if (_stop) {
+                // SDL keeps per-thread state (its error text) for threads it did not start.
+                SDL_TLSCleanup();
+                return;
+            }
             job = _queue.front();
             _queue.pop_front();
             _busy = true;
