@@ -59,6 +59,11 @@ SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Scaled sprites look smoother filtered in the window; SDL's software renderer (screenshots,
+    // tests) keeps nearest sampling, which is exact and much cheaper there.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     _textures.push_back({renderer, tex});
     return tex;
 }

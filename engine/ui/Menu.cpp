@@ -19,6 +19,8 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 Menu::Menu() {
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setContentSize(Director::getInstance().getVisibleSize());

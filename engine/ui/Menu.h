@@ -5,7 +5,7 @@
 //
 // Only visible, enabled items take a touch (the front-most under the finger). Inside a scroll
 // view a drag past its threshold hands the touch to the view and no item fires. A disabled
-// menu claims no touch. Claimed touches are swallowed.
+// menu claims no touch. Claimed touches are swallowed. Colour and opacity cascade to the items.
 //
 // Main thread only.
 #pragma once

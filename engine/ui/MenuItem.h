@@ -1,5 +1,5 @@
 // An entry of a Menu: enabled flag, selected look and a callback run when a tap is released on
-// it. The callback gets the item. Main thread only.
+// it. The callback gets the item. Colour and opacity cascade to its pictures. Main thread only.
 #pragma once
 
 #include <functional>
@@ -26,7 +26,12 @@ public:
     Rect rect() const { return getBoundingBox(); }
 
 protected:
-    MenuItem() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+    MenuItem() {
+        setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        // Tinting or fading an item reaches its pictures.
+        setCascadeColorEnabled(true);
+        setCascadeOpacityEnabled(true);
+    }
     Callback _callback;
     bool _selected = false;
     bool _enabled = true;

@@ -19,7 +19,7 @@ public:
     void setEnabled(bool enabled) override;
 
 protected:
-    MenuItemLabel() { setCascadeColorEnabled(true); setCascadeOpacityEnabled(true); }
+    MenuItemLabel() = default;
     Node* _label = nullptr;
     Color3B _disabledColor{126, 126, 126};
     Color3B _enabledColor = Color3B::WHITE;
