@@ -7,8 +7,9 @@
 // container, in its coordinates (origin at its bottom left).
 //
 // Content offset: the container's position in the view. It lies between getMinContainerOffset()
-// (view size - container size) and (0, 0). Setting the container's size shows its top
-// (vertical, both) and its left (horizontal). Without bounce, offsets are kept in range; with
+// (view size - container size) and (0, 0). Setting the container's size through setContentSize()
+// shows its top (vertical, both) and its left (horizontal); resizing the container node itself
+// leaves the offset as it is. Without bounce, offsets are kept in range; with
 // bounce a drag may pull past the edge (at half speed) and the container springs back.
 //
 // Touches: only inside the view (clipped children get none). A widget inside the view (button,
