@@ -9,6 +9,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/WindowRenderer.h"
 #include "engine/scene/TransitionScene.h"
 
 using namespace engine;
@@ -182,6 +183,32 @@ TEST_F(SceneDrawTest, ScreenshotOfTheRunningSceneIsAHeadlessFrame) {
     EXPECT_EQ((p >> 8) & 0xFF, 200u);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(png);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneDrawTest, WindowTargetDrawsAndFollowsTheWindowWidth) {
+    // The dummy video driver gives a real window with SDL's software renderer behind it.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* w = SDL_CreateWindow("t", 0, 0, 320, 568, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    {
+        auto r = WindowRenderer::create(w, 640);
+        ASSERT_NE(r, nullptr);
+        Node* root = Node::create();
+        root->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 640, 1136));
+        root->addChild(Sprite::create("missing.png"));
+        r->beginFrame();
+        root->visit(*r, AffineTransform::IDENTITY);
+        r->endFrame();
+        EXPECT_FLOAT_EQ(r->getZoom(), 0.5f);
+        EXPECT_EQ(r->getDesignSize(), Size(640, 1136));
+        EXPECT_EQ(r->getStats().fills, 2u);
+    }
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
