@@ -1,0 +1,83 @@
+// The world of the talk suite: a clean Director on the virtual clock, the built resource tree
+// (build/Resources: the real font, sheets, pictures and scene files) as the only resource folder,
+// empty texture and frame caches, and a frame counter.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace talk_test {
+
+class TalkTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    static std::string resourceRoot() {
+        const char* build = std::getenv("ORVANE_BUILD_DIR");
+        return std::string(build ? build : ".") + "/Resources";
+    }
+
+    void SetUp() override {
+        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
+        engine::FileUtils::getInstance().setSearchPaths({resourceRoot()});
+        ASSERT_TRUE(engine::FileUtils::getInstance().isFileExist("fonts/orvaneFont.fnt"))
+            << "the built resource tree is missing: build the assets target first";
+        engine::Director::getInstance().reset();
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::Clock::getInstance().useVirtualTime(1709596800.0);
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::BitmapFont::purgeCache();
+        scene = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(scene);
+        frames(1);
+    }
+    void TearDown() override {
+        engine::TextureCache::getInstance().waitForWorker();
+        engine::MainThreadQueue::getInstance().drain();
+        engine::Director::getInstance().reset();
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::BitmapFont::purgeCache();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++frame;
+            engine::Clock::getInstance().advance(kFrame);
+            engine::Director::getInstance().mainLoop(kFrame);
+        }
+    }
+    // Frames in s seconds at 60 a second.
+    static int framesIn(double s) { return static_cast<int>(s * 60.0 + 0.5); }
+
+    engine::Scene* scene = nullptr;
+    int frame = 0;  // the number of the frame running or last run (SetUp's is 1)
+    std::vector<std::string> savedPaths;
+};
+
+// Characters (code points) of UTF-8 text: what the game counts in.
+inline int characterCount(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace talk_test
