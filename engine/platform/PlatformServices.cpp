@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformServices.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/base/BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -21,6 +22,8 @@ bool platformSetUp(const AppOptions& o) {
     if (!o.dataDir.empty()) files.setWritablePath(o.dataDir);
     // Open the store in the chosen folder now, so a bad folder is reported before play.
     UserDefault::openAt(files.getWritablePath() + "UserDefault.sqlite");
+    // Headless runs record what would be heard instead of opening a device.
+    Audio::setHeadless(o.headless);
     return true;
 }
 
