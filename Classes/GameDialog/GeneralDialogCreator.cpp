@@ -1,0 +1,18 @@
+#include "Classes/GameDialog/GeneralDialogCreator.h"
+
+GeneralDialog* GeneralDialogCreator::createLayer(const char* textKey, bool closeButtonMode) {
+    GeneralDialog* dialog = SceneDialog::createFromFile<GeneralDialog>(GeneralDialog::kClassName);
+    if (!dialog) return nullptr;
+    dialog->setTextKey(textKey ? textKey : "");
+    dialog->setCloseButtonMode(closeButtonMode);
+    return dialog;
+}
+
+GeneralDialog* GeneralDialogCreator::createLayer(bool useGivenText, const char* text, bool closeButtonMode) {
+    GeneralDialog* dialog = SceneDialog::createFromFile<GeneralDialog>(GeneralDialog::kClassName);
+    if (!dialog) return nullptr;
+    dialog->setTextKey(GeneralDialog::kGivenTextKey);
+    dialog->setGivenText(useGivenText, text ? text : "");
+    dialog->setCloseButtonMode(closeButtonMode);
+    return dialog;
+}
