@@ -1,0 +1,135 @@
+// The main game field for a test: the built resource tree (with an override folder in front of
+// it for content a test rewrites), a fresh settings store and the virtual clock, the recording
+// audio engine, an empty notification centre and a running scene holding a window-sized field
+// layer at (0, 0), as the main game's layer is.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/Common/GameData.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/BuildSettings.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "state/StateFixture.h"
+
+namespace field_test {
+
+// Counts the posts of one notification and keeps the last payload.
+class PostCounter {
+public:
+    explicit PostCounter(const std::string& name) : _name(name) {
+        engine::NotificationCenter::getInstance().addObserver(this, name, nullptr, [this](engine::Ref* sender) {
+            ++count;
+            last = sender;
+            if (onPost) onPost(sender);
+        });
+    }
+    ~PostCounter() { engine::NotificationCenter::getInstance().removeObserver(this, _name); }
+    PostCounter(const PostCounter&) = delete;
+    PostCounter& operator=(const PostCounter&) = delete;
+
+    int count = 0;
+    engine::Ref* last = nullptr;  // valid only inside onPost, or while the poster keeps it
+    std::function<void(engine::Ref*)> onPost;
+
+private:
+    std::string _name;
+};
+
+class FieldTest : public orvane_test::StateFixture {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        StateFixture::SetUp();
+        overrides = dir / "override";
+        std::filesystem::create_directories(overrides);
+        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
+        engine::FileUtils::getInstance().setSearchPaths({overrides.string(), engine::builtResourceDir()});
+        engine::FileUtils::getInstance().setWritablePath((dir / "data").string());
+        auto recording = std::make_unique<engine::RecordingAudioEngine>();
+        audio = recording.get();
+        engine::Audio::set(std::move(recording));
+        engine::NotificationCenter::getInstance().clear();
+        common::GameData::resetReportedProblems();
+        engine::Random::getInstance().seed(20240305);
+        auto& director = engine::Director::getInstance();
+        director.reset();
+        director.setFrameSize(640, 1136);
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        scene = engine::Scene::create();
+        field = engine::Layer::create();
+        scene->addChild(field, 0, 1);
+        director.runWithScene(scene);
+        frames(1);
+    }
+    void TearDown() override {
+        engine::TextureCache::getInstance().waitForWorker();
+        engine::MainThreadQueue::getInstance().drain();
+        engine::Director::getInstance().reset();
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::NotificationCenter::getInstance().clear();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::Audio::set(nullptr);
+        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
+        StateFixture::TearDown();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::Clock::getInstance().advance(kFrame);
+            engine::Director::getInstance().mainLoop(kFrame);
+        }
+    }
+    // Runs frames for the given game seconds (rounded to whole frames).
+    void run(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    void tap(engine::Vec2 at, int id = 1) {
+        auto& touches = engine::EventDispatcher::getInstance();
+        touches.touchBegan(id, at);
+        touches.touchEnded(id, at);
+    }
+
+    // Writes a content file (the part inside <plist>) in front of the built tree.
+    void writeContent(const std::string& name, const std::string& body) {
+        std::filesystem::path p = overrides / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                                           << body << "\n</plist>\n";
+    }
+
+    // The sound effects played so far, in order.
+    std::vector<std::string> effects() const {
+        std::vector<std::string> out;
+        for (const auto& c : audio->callsOf("playEffect")) out.push_back(c.path);
+        return out;
+    }
+
+    std::filesystem::path overrides;
+    std::vector<std::string> savedPaths;
+    engine::RecordingAudioEngine* audio = nullptr;
+    engine::Scene* scene = nullptr;
+    engine::Layer* field = nullptr;
+};
+
+}  // namespace field_test
