@@ -20,6 +20,8 @@
 // the same bytes. FLOAT values are written with their shortest float text (0.7f as 0.7) and read
 // back as DOUBLE. Null values and non-finite reals cannot be written: write() then returns "" and
 // logs the key path.
+//
+// Threads: any thread (no shared state).
 #pragma once
 
 #include <string>
