@@ -6,6 +6,7 @@ namespace engine {
 
 // Defined beside the kinds they register.
 void registerCoreKinds();
+void registerUiKinds();
 
 namespace {
 
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<NodeKind>>& table() {
 void ensureRegistered() {
     static const bool done = [] {
         registerCoreKinds();
+        registerUiKinds();
         return true;
     }();
     (void)done;

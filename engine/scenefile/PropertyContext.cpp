@@ -222,6 +222,8 @@ bool PropertyContext::optionUsed(const std::string& name) const {
     return std::find(_usedOptions.begin(), _usedOptions.end(), name) != _usedOptions.end();
 }
 
+int& PropertyContext::nodeValue(const char* key, int initial) const { return _build.nodeValue(_node, key, initial); }
+
 void PropertyContext::rememberCorner(Corner corner) const { _build.rememberCorner(_node, corner); }
 
 void PropertyContext::member(const SceneEntry& e) {

@@ -64,6 +64,11 @@ public:
     bool optionUsed(const std::string& name) const;
     void clearOptions() const { _usedOptions.clear(); }
 
+    // A number kept for the node while its file is built (for properties that depend on each
+    // other whatever their order, such as a selector and its events). The reference stays valid
+    // until the build ends, so selector installers may capture it.
+    int& nodeValue(const char* key, int initial) const;
+
     // Remembers the corner the node's position is measured from (timeline keyframes of the
     // node's position default to it).
     void rememberCorner(Corner corner) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/Sprite.h"
@@ -203,6 +204,11 @@ void SceneBuild::rememberCorner(const Node* node, Corner corner) {
     it->second.corner = corner;
     for (auto& [n, info] : _named)
         if (info.node == node) info.corner = corner;
+}
+
+int& SceneBuild::nodeValue(const Node* node, const std::string& key, int initial) {
+    std::string k = std::to_string(reinterpret_cast<std::uintptr_t>(node)) + "/" + key;
+    return _nodeValues.try_emplace(k, initial).first->second;
 }
 
 RefPtr<Node> SceneBuild::buildNode(const SceneBlock& b, const std::string& path, const Size& parentSize, int depth,
@@ -572,7 +578,7 @@ void SceneBuild::buildTrack(const SceneBlock& b, Timeline& tl, const std::string
         track.keys.push_back(std::move(k));
     }
     if (track.keys.empty()) {
-        error(b.line, trackWhere, "a track without keyframes is left out");
+        if (b.entries.empty()) error(b.line, trackWhere, "a track without keyframes is left out");
         return;
     }
     tl.tracks.push_back(std::move(track));

@@ -37,6 +37,7 @@ public:
     void deferSelector(SelectorKind kind, const SceneEntry& e, const std::string& path,
                        std::function<void(SelectorHandler)> install);
     void rememberCorner(const Node* node, Corner corner);
+    int& nodeValue(const Node* node, const std::string& key, int initial);
 
 private:
     struct NodeInfo {
@@ -97,6 +98,7 @@ private:
     std::vector<PendingSelector> _selectors;
     std::vector<PendingCallback> _callbacks;
     int _eventOrder = 0;
+    std::unordered_map<std::string, int> _nodeValues;  // "address/key"; element references are stable
 };
 
 }  // namespace engine
