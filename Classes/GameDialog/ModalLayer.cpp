@@ -23,7 +23,7 @@ bool ModalLayer::init() {
     _touchListener->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
     auto& dispatcher = EventDispatcher::getInstance();
     dispatcher.addEventListenerWithSceneGraphPriority(_touchListener, this);
-    // Requested as designed; the dispatcher keeps scene-graph order for this listener.
+    // The dispatcher keeps scene-graph order for this listener whatever its fixed priority.
     dispatcher.setPriority(_touchListener, kTouchPriority);
     return true;
 }

@@ -3,8 +3,8 @@
 //
 // Touch: the listener is ordered by the scene graph (a dialog drawn above another node is asked
 // first, and the dialog's own buttons, its children, before the dialog). The fixed priority -300
-// is requested as the design asks; the dispatcher keeps scene-graph order for such a listener,
-// so a dialog's buttons get their taps. onTouchBegan answers false here: a dialog that answers
+// is requested too, but the dispatcher keeps scene-graph order for such a listener, so a
+// dialog's buttons get their taps. onTouchBegan answers false here: a dialog that answers
 // true takes every touch and nothing beneath it reacts.
 //
 // Where: show() attaches to the main game's dialog container (the child tagged 88 of the child

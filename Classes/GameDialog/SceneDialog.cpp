@@ -12,6 +12,7 @@ std::string SceneDialog::sceneFileFor(const std::string& className) { return "cc
 SceneDialog::SceneDialog() { bindMember("dialogBase", _dialogBase); }
 
 SceneDialog::~SceneDialog() {
+    engine::NotificationCenter::getInstance().removeAllObservers(observerKey());
     if (_animationManager && _animationManager->getDelegate() == this) _animationManager->setDelegate(nullptr);
     for (const auto& plist : _sheetsToRelease) engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
     for (const auto& file : _texturesToRelease) engine::TextureCache::getInstance().removeTextureForKey(file);
@@ -78,6 +79,11 @@ void SceneDialog::onNodeLoaded(engine::Node* node, engine::AnimationManager* man
     _sceneFile = manager->getFileName();
     setAnimationManager(manager);
     _bindings.reportMissing(dialogName(), _sceneFile);
+}
+
+void SceneDialog::onExit() {
+    engine::NotificationCenter::getInstance().removeAllObservers(observerKey());
+    ModalLayer::onExit();
 }
 
 void SceneDialog::onTimelineCompleted(engine::AnimationManager*, const std::string&) {}

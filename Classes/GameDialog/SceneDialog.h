@@ -12,6 +12,8 @@
 //   that use it test it and are skipped.
 // - Opening: cascadeDialogBase() when entered, runOpening() when the entry transition has
 //   finished ("dialogBase" from scale 0.9 and opacity 0 to 1 and 255 in 0.2 s, then ready).
+// - Notifications: observe() registers the dialog; every observer of the dialog is removed when it
+//   is exited (and when it is destroyed), so a closed dialog is never called by a later post.
 // - Releasing: members and the animation manager are released when the dialog is destroyed, and
 //   the sheets and pictures it named with releaseSpriteSheetOnDestroy / releaseTextureOnDestroy
 //   are dropped from the engine's caches (sprites still showing them keep drawing).
@@ -26,6 +28,7 @@
 
 #include "Classes/GameDialog/ModalLayer.h"
 #include "Classes/GameDialog/SceneBindings.h"
+#include "engine/notify/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scenefile/AnimationManagerDelegate.h"
@@ -71,6 +74,9 @@ public:
     engine::SelectorHandler resolveMenuSelector(engine::Ref* target, const std::string& name) override;
     engine::SelectorHandler resolveControlSelector(engine::Ref* target, const std::string& name) override;
     engine::CallbackHandler resolveCallback(engine::Ref* target, const std::string& name) override;
+    // Stops observing every notification, then ModalLayer's exit.
+    void onExit() override;
+
     // Logs the declared members the file never offered.
     void onNodeLoaded(engine::Node* node, engine::AnimationManager* manager) override;
     // Does nothing; dialogs that react to a timeline's end override it.
@@ -97,6 +103,15 @@ protected:
         _bindings.callback(name, [self, fn](engine::Node* sender) { (self->*fn)(sender); });
     }
     SceneBindings& bindings() { return _bindings; }
+    // Observes a notification until the dialog is exited; fn gets the payload.
+    template <class D>
+    void observe(const std::string& name, void (D::*fn)(engine::Ref*)) {
+        D* self = static_cast<D*>(this);
+        engine::NotificationCenter::getInstance().addObserver(observerKey(), name, nullptr,
+                                                              [self, fn](engine::Ref* payload) { (self->*fn)(payload); });
+    }
+    // The key the dialog's observers are registered under (removeAllObservers takes it).
+    const void* observerKey() const { return static_cast<const void*>(this); }
 
     void releaseSpriteSheetOnDestroy(const std::string& plist);
     void releaseTextureOnDestroy(const std::string& file);

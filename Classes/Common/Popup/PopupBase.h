@@ -4,8 +4,8 @@
 //
 // Touch order: the popup's listener is ordered by the scene graph, so the popup's own buttons
 // (its children) are asked before it and still get their taps. The fixed priority given to init
-// is requested from the dispatcher as the design asks, and the dispatcher keeps the scene-graph
-// order for such a listener.
+// is requested from the dispatcher too, and the dispatcher keeps the scene-graph order for such a
+// listener.
 //
 // The owner creates the popup, sets its handlers and adds it to its own tree; the popup calls
 // show() itself once its content is ready. hide() runs the close handler while the popup is still

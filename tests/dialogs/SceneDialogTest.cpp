@@ -1,0 +1,107 @@
+// The shared dialog base as a new dialog uses it: members, a button selector, a timeline callback
+// and its end, an observer that goes with the dialog, and a file whose root is another class.
+#include "DialogFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "Classes/GameDialog/SceneDialog.h"
+#include "engine/base/Log.h"
+#include "engine/render/Label.h"
+
+using namespace dialogs_test;
+
+namespace {
+
+const char* kProbeScene = R"(format = 1
+Layer {
+    class = ProbeDialog
+    Sprite dialogBase {
+        member = dialogBase
+        texture = "ccbResources/Dialog/dialog_back_img.png"
+        position = 50%, 50%
+        Label title {
+            member = title
+            font = "fonts/orvaneFont.fnt"
+            text = "Probe"
+            position = 280, 300
+        }
+        ControlButton ok {
+            member = ok
+            background = "ccbResources/Dialog/choicebutton.png"
+            selector = onOk
+            position = 280, 80
+        }
+    }
+}
+timeline beat {
+    duration = 0.5
+    callbacks {
+        0.25 = onBeat
+    }
+}
+)";
+
+class ProbeDialog : public SceneDialog {
+public:
+    ProbeDialog() {
+        bindMember("title", title);
+        bindMember("ok", ok);
+        bindSelector("onOk", &ProbeDialog::onOk);
+        bindCallback("onBeat", &ProbeDialog::onBeat);
+    }
+    void onEnter() override {
+        SceneDialog::onEnter();
+        observe("probe_ping", &ProbeDialog::onPing);
+    }
+    void onTimelineCompleted(engine::AnimationManager*, const std::string& name) override { events->push_back("end " + name); }
+    void onOk(engine::Ref*) {
+        events->push_back("ok");
+        hide();
+    }
+    void onBeat(engine::Node* root) { events->push_back(root == this ? "beat from the root" : "beat from elsewhere"); }
+    void onPing(engine::Ref*) { events->push_back("ping"); }
+
+    engine::RefPtr<engine::Label> title;
+    engine::RefPtr<engine::ControlButton> ok;
+    std::vector<std::string>* events = nullptr;
+};
+
+using SceneDialogTest = DialogTest;
+
+TEST_F(SceneDialogTest, ANewDialogIsItsDeclarationsAndItsBehaviour) {
+    writeOverride("ccbItems/ProbeDialog.ccbi", kProbeScene);
+    std::vector<std::string> events;
+    ProbeDialog* d = SceneDialog::createFromFile<ProbeDialog>("ProbeDialog");
+    ASSERT_NE(d, nullptr);
+    d->events = &events;
+    ASSERT_NE(d->title, nullptr);
+    ASSERT_NE(d->ok, nullptr);
+    EXPECT_EQ(d->getSceneFile(), "ccbItems/ProbeDialog.ccbi");
+    ASSERT_NE(d->getAnimationManager(), nullptr);
+    EXPECT_EQ(d->getAnimationManager()->getDelegate(), d);
+
+    ASSERT_TRUE(ModalLayer::open(d));
+    frames(1);
+    EXPECT_TRUE(d->runTimeline("beat"));
+    EXPECT_FALSE(d->runTimeline("no such timeline"));
+    seconds(0.6);
+    engine::NotificationCenter::getInstance().postNotification("probe_ping");
+    tap(d->ok.get());
+    frames(2);
+    // Gone and no longer observing: a later post reaches nothing.
+    engine::NotificationCenter::getInstance().postNotification("probe_ping");
+    EXPECT_EQ(events, (std::vector<std::string>{"beat from the root", "end beat", "ping", "ok"}));
+    EXPECT_EQ(container->getChildrenCount(), 0u);
+}
+
+TEST_F(SceneDialogTest, AFileWhoseRootIsAnotherClassGivesNoDialog) {
+    std::string text = kProbeScene;
+    text.replace(text.find("class = ProbeDialog"), 19, "class = SomeOtherDialog");
+    writeOverride("ccbItems/ProbeDialog.ccbi", text);
+    engine::LogCapture log;
+    EXPECT_EQ(SceneDialog::createFromFile<ProbeDialog>("ProbeDialog"), nullptr);
+    EXPECT_TRUE(log.contains("ProbeDialogCreator: the root of ccbItems/ProbeDialog.ccbi is not a ProbeDialog"));
+}
+
+}  // namespace
