@@ -1,0 +1,66 @@
+// The root of a character scene file ("ccbItems/Chara00.ccbi" ...): the parts of one layered
+// portrait, which common::Character exchanges and tints.
+//
+// The file binds "body", "me", "mayu", "kuchi" and "etc03" (sprites), "etc01" and "etc02" (nodes)
+// and its animation manager as "mAnimationManager"; a member of the wrong kind is logged by the
+// reader and stays null. The parts are direct children of the view, and the view passes no
+// opacity on to them (the file leaves its cascading off), so the character's own opacity of 0
+// never hides them.
+//
+// The view resolves no selectors and does nothing when a timeline ends. It retains its parts and
+// its animation manager. The handler set by setCallBackHandler is kept and never called; it is
+// let go when the view leaves the scene. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "Classes/Common/Popup/CallBackHandler.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/AnimationManagerDelegate.h"
+#include "engine/scenefile/MemberAssigner.h"
+#include "engine/scenefile/SelectorResolver.h"
+
+class CharacterView : public engine::Node,
+                      public engine::SelectorResolver,
+                      public engine::MemberAssigner,
+                      public engine::AnimationManagerDelegate {
+public:
+    static CharacterView* create();
+
+    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
+    bool assignAnimationManager(engine::Ref* target, const std::string& name,
+                                engine::AnimationManager* manager) override;
+    void onTimelineCompleted(engine::AnimationManager* /*manager*/, const std::string& /*name*/) override {}
+
+    // Retains manager (releasing the one before) and becomes its delegate. Null clears it.
+    void setAnimationManager(engine::AnimationManager* manager);
+    engine::AnimationManager* getAnimationManager() const { return _animationManager.get(); }
+
+    template <class T, class B>
+    void setCallBackHandler(T* target, void (B::*fn)(engine::Node*)) {
+        _handler.set(target, fn, this);
+    }
+
+    // The bound parts, null when the file does not bind them.
+    engine::Sprite* getBody() const { return _body.get(); }
+    engine::Sprite* getMe() const { return _me.get(); }
+    engine::Sprite* getMayu() const { return _mayu.get(); }
+    engine::Sprite* getKuchi() const { return _kuchi.get(); }
+    engine::Node* getEtc01() const { return _etc01.get(); }
+    engine::Node* getEtc02() const { return _etc02.get(); }
+    engine::Sprite* getEtc03() const { return _etc03.get(); }
+
+    void onExit() override;
+
+protected:
+    CharacterView() = default;
+    ~CharacterView() override;
+
+private:
+    engine::RefPtr<engine::Sprite> _body, _me, _mayu, _kuchi, _etc03;
+    engine::RefPtr<engine::Node> _etc01, _etc02;
+    engine::RefPtr<engine::AnimationManager> _animationManager;
+    common::CallBackHandler<engine::Node*> _handler;
+};

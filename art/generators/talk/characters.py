@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+"""Writes the SVG sources of the talking characters: the face sheets of every character (one drawing,
+coloured per character, from face_template.svg), the bodies of Ms. Amane, the classmate and the
+spirit, the spirit's own face sheet and the name plates. Run it from anywhere after changing a
+drawing here; the asset build does the rest.
+
+    python3 art/generators/talk/characters.py
+"""
+import os
+import re
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART = os.path.join(HERE, '..', '..', 'pictures', 'ccbResources', 'TextBox')
+CH = ART + '/Characters'
+INK = '#5B3E47'
+
+
+def shade(hexcol, f=0.85):
+    r, g, b = (int(hexcol[i:i + 2], 16) for i in (1, 3, 5))
+    return '#%02X%02X%02X' % (round(r * f), round(g * f), round(b * f))
+
+
+class Doc:
+    """Shapes in the house style: a shade fill, the base fill moved up-left and clipped, an ink outline."""
+
+    def __init__(self, prefix='s'):
+        self.defs = []
+        self.body = []
+        self.n = 0
+        self.prefix = prefix
+
+    def shape(self, elem, base, dx=6, dy=6, sw=4, sh=None, highlight=None, outline=True):
+        self.n += 1
+        sid = '%s%d' % (self.prefix, self.n)
+        self.defs.append(re.sub(r'^<(\w+)', r'<\1 id="%s"' % sid, elem))
+        self.defs.append('<clipPath id="%sc"><use xlink:href="#%s"/></clipPath>' % (sid, sid))
+        sh = sh or shade(base)
+        out = '<use xlink:href="#%s" fill="%s"/>' % (sid, sh)
+        out += '<g clip-path="url(#%sc)"><use xlink:href="#%s" fill="%s" transform="translate(%d,%d)"/>' % (
+            sid, sid, base, -dx, -dy)
+        if highlight:
+            out += highlight
+        out += '</g>'
+        if outline:
+            out += ('<use xlink:href="#%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round" '
+                    'stroke-linecap="round"/>' % (sid, INK, sw))
+        self.body.append(out)
+
+    def raw(self, s):
+        self.body.append(s)
+
+    def line(self, d, color=INK, w=4, extra=''):
+        self.body.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
+                         'stroke-linejoin="round"%s/>' % (d, color, w, extra))
+
+    def svg(self, w, h, comment):
+        return ('<!-- %s -->\n<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                'width="%d" height="%d" viewBox="0 0 %d %d">\n<defs>%s</defs>\n%s\n</svg>\n' % (
+                    comment, w, h, w, h, ''.join(self.defs), ''.join(self.body)))
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        f.write(text)
+    print('wrote', path)
+
+
+# ---------------------------------------------------------------------------------------------
+# Face sheets of the human characters: one template (eyes, eyebrows, mouths for five expressions,
+# three extras), coloured per character. The lids of the sad and angry eyes cover only the eye,
+# never the hair above it.
+
+
+
+def human_sheet(template, prefix, iris, brow, who):
+    s = template
+    s = re.sub(r'^<!--.*?-->\n', '', s, flags=re.S)
+    s = s.replace('PREFIX_', prefix + '_').replace('#IRIS', iris).replace('#BROW', brow)
+    # Clip each lid cover to its eye: the eye white is at (58|162, 50) in the frame.
+    clips = []
+    count = [0]
+
+    def clip_lid(m):
+        frame = m.group(0)
+        fid = re.search(r'id="([^"]+)"', frame).group(1)
+
+        def one(pm):
+            d = pm.group(1)
+            xs = [float(v) for v in re.findall(r'([0-9.]+),', d)]
+            cx = 58 if min(xs) < 110 else 162
+            count[0] += 1
+            cid = 'lid%d' % count[0]
+            clips.append('<clipPath id="%s"><ellipse cx="%d" cy="50" rx="24" ry="26"/></clipPath>' % (cid, cx))
+            return '<path d="%s" fill="#FFE6D6" clip-path="url(#%s)"/>' % (d, cid)
+
+        return re.sub(r'<path d="([^"]+)" fill="#FFE6D6"/>', one, frame)
+
+    s = re.sub(r'<svg id="%s_me_0[35]\.png".*?</svg>' % prefix, clip_lid, s, flags=re.S)
+    # Frame-local clip ids would clash between frames rendered alone; keep them in the top defs.
+    s = s.replace('<defs></defs>', '<defs>%s</defs>' % ''.join(clips))
+    header = ('<!-- %s: eyes, eyebrows and mouths for five expressions (01 calm, 02 happy, 03 sad, '
+              '04 surprised,\n     05 angry) and three extras (etc01 deep blush, etc02 sweat drop, etc03 sparkles). -->\n'
+              % who)
+    return header + s
+
+
+# ---------------------------------------------------------------------------------------------
+# Shared pieces of the human bodies (440 x 760; the face parts sit on them with their centres at
+# eyes (220, 262), eyebrows (220, 206), mouth (220, 334)).
+
+FACE = 'M122,228 C118,128 322,128 318,228 C318,302 286,368 220,392 C154,368 122,302 122,228 Z'
+NECK = 'M192,360 H248 V440 Q220,456 192,440 Z'
+TORSO = 'M40,760 C40,560 90,470 196,438 Q220,452 244,438 C350,470 400,560 400,760 Z'
+SKIN, SKIN_SHADE = '#FFE6D6', '#F5C6B2'
+
+
+def head(doc):
+    doc.shape('<path d="%s"/>' % NECK, SKIN, 4, 4, sh=SKIN_SHADE)
+    doc.shape('<ellipse cx="122" cy="266" rx="16" ry="24"/>', SKIN, 3, 3, sh=SKIN_SHADE)
+    doc.shape('<ellipse cx="318" cy="266" rx="16" ry="24"/>', SKIN, 3, 3, sh=SKIN_SHADE)
+    doc.shape('<path d="%s"/>' % FACE, SKIN, 7, 6, sh=SKIN_SHADE)
+    doc.raw('<ellipse cx="150" cy="306" rx="20" ry="10" fill="#F7A3A8" opacity="0.8"/>'
+            '<ellipse cx="290" cy="306" rx="20" ry="10" fill="#F7A3A8" opacity="0.8"/>')
+    doc.line('M223,292 Q227,300 221,304', '#D9A08C', 3)
+
+
+def hair_highlight(doc):
+    doc.raw('<path d="M150,170 Q200,150 250,166" fill="none" stroke="#FFFFFF" stroke-width="8" opacity="0.35" '
+            'stroke-linecap="round"/>')
+
+
+def amane_body():
+    d = Doc()
+    hair = '#8B5A7C'
+    # the bun with a paintbrush through it, behind the head
+    d.shape('<path d="M262,66 L360,150 L352,160 L254,76 Z"/>', '#F7A86E', 2, 2, sw=3.5)
+    d.shape('<circle cx="300" cy="112" r="48"/>', hair, 6, 6)
+    d.line('M272,96 Q300,86 326,104', shade(hair, 0.8), 3)
+    d.shape('<path d="M352,160 L372,178 Q384,192 376,198 Q364,200 356,186 L344,168 Z"/>', '#C9577A', 2, 2, sw=3.5)
+    d.shape('<path d="M344,150 L356,161 L348,170 L336,159 Z"/>', '#E9E4EC', 2, 2, sw=3)
+    # back hair, to the shoulders
+    d.shape('<path d="M106,256 C80,130 170,78 226,80 C310,82 362,142 334,258 C346,306 338,346 316,356 '
+            'C300,330 306,300 300,290 L140,290 C134,300 140,330 124,356 C102,346 96,306 106,256 Z"/>', hair, 8, 6)
+    # blouse and cardigan
+    d.shape('<path d="%s"/>' % TORSO, '#F6C453', 8, 6, sh='#DDA93E')
+    d.shape('<path d="M190,438 Q220,452 250,438 L268,760 H172 Z"/>', '#FFFFFF', 3, 3, sh='#E9E4EC')
+    d.shape('<path d="M194,436 L220,484 L178,492 Z"/>', '#FFFFFF', 2, 2, sh='#E9E4EC', sw=3.5)
+    d.shape('<path d="M246,436 L220,484 L262,492 Z"/>', '#FFFFFF', 2, 2, sh='#E9E4EC', sw=3.5)
+    d.line('M172,500 L160,760 M268,500 L280,760', INK, 4)
+    for y in (560, 630, 700):
+        d.shape('<circle cx="170" cy="%d" r="8"/>' % y, '#FFF8EC', 2, 2, sw=3)
+    # a paint-palette brooch
+    d.shape('<path d="M286,548 C300,532 344,534 350,556 C354,572 340,576 334,568 C328,560 318,568 322,578 '
+            'C326,592 300,594 290,580 C282,570 280,556 286,548 Z"/>', '#FFF8EC', 2, 2, sw=3)
+    d.raw('<circle cx="300" cy="556" r="5" fill="#EE8FA8"/><circle cx="318" cy="550" r="5" fill="#8EC1E8"/>'
+          '<circle cx="336" cy="556" r="5" fill="#8CCBA5"/><circle cx="304" cy="574" r="4.5" fill="#F6C453"/>')
+    # a smudge of paint on the cardigan
+    d.raw('<path d="M110,640 q10,-10 22,-2 q8,8 -4,14 q-14,4 -18,-12 Z" fill="#8EC1E8" opacity="0.8"/>')
+    head(d)
+    # side locks that frame the face
+    d.shape('<path d="M120,214 C100,270 104,330 126,372 C140,348 138,300 134,250 Z"/>', hair, 4, 4)
+    d.shape('<path d="M320,214 C340,270 336,330 314,372 C300,348 302,300 306,250 Z"/>', hair, 4, 4)
+    # fringe swept to one side
+    d.shape('<path d="M116,238 C106,140 180,98 236,100 C304,102 344,152 326,242 C318,214 306,196 294,184 '
+            'C262,206 214,204 176,190 C156,206 134,222 116,238 Z"/>', hair, 6, 6)
+    hair_highlight(d)
+    # round glasses; the eyes sit inside the rims
+    d.raw('<ellipse cx="168" cy="264" rx="38" ry="34" fill="#CFE8F7" opacity="0.22"/>'
+          '<ellipse cx="272" cy="264" rx="38" ry="34" fill="#CFE8F7" opacity="0.22"/>')
+    d.line('M130,262 L120,256 M310,262 L320,256', INK, 3.5)
+    d.line('M206,262 Q220,252 234,262', INK, 3.5)
+    d.raw('<ellipse cx="168" cy="264" rx="38" ry="34" fill="none" stroke="%s" stroke-width="3.5"/>'
+          '<ellipse cx="272" cy="264" rx="38" ry="34" fill="none" stroke="%s" stroke-width="3.5"/>' % (INK, INK))
+    d.raw('<path d="M146,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.7" '
+          'stroke-linecap="round"/><path d="M250,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" '
+          'opacity="0.7" stroke-linecap="round"/>')
+    return d.svg(440, 760, 'Ms. Amane, the art teacher: body picture (440 x 760); the face parts of amane.plist sit on '
+                 'it with their centres at\n     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras '
+                 '(220, 262). Her glasses are part of the body.')
+
+
+def classmate_body():
+    d = Doc()
+    hair = '#5D4E8C'
+    # bob, back
+    d.shape('<path d="M102,300 C80,150 160,84 222,84 C302,84 370,150 340,300 C334,332 314,348 298,344 '
+            'L142,344 C126,348 108,332 102,300 Z"/>', hair, 8, 6)
+    # the school uniform (sailor collar, rose ribbon), as Konatsu wears it
+    d.shape('<path d="%s"/>' % TORSO, '#FFFFFF', 8, 6, sh='#E9E4EC')
+    d.shape('<path d="M100,480 C140,452 180,444 196,440 L220,560 L244,440 C262,444 300,452 340,480 L360,560 '
+            'L270,600 L220,560 L170,600 L80,560 Z"/>', '#3F4A6B', 4, 4, sh='#2E3752')
+    d.line('M96,532 C150,560 180,580 220,600 C260,580 290,560 344,532', '#FFFFFF', 3)
+    d.shape('<path d="M220,574 L180,560 L172,596 Z"/>', '#8EC1E8', 2, 2, sw=3.5)
+    d.shape('<path d="M220,574 L260,560 L268,596 Z"/>', '#8EC1E8', 2, 2, sw=3.5)
+    d.shape('<circle cx="220" cy="576" r="12"/>', '#8EC1E8', 2, 2, sw=3.5)
+    d.shape('<path d="M208,584 L196,660 L220,640 L244,660 L232,584 Z"/>', '#8EC1E8', 2, 2, sw=3.5)
+    head(d)
+    # bob sides down to the jaw
+    d.shape('<path d="M120,222 C108,290 116,336 146,352 C152,322 142,282 138,236 Z"/>', hair, 4, 4)
+    d.shape('<path d="M320,222 C332,290 324,336 294,352 C288,322 298,282 302,236 Z"/>', hair, 4, 4)
+    # a blunt fringe with a little wave
+    d.shape('<path d="M118,234 C108,140 176,102 224,102 C292,102 338,150 324,234 C310,230 296,224 286,212 '
+            'C270,224 250,226 232,218 C214,228 190,228 172,218 C156,228 138,232 118,234 Z"/>', hair, 6, 6)
+    hair_highlight(d)
+    # a star hairclip
+    d.shape('<path d="M300,170 L307,185 L323,186 L311,197 L315,213 L300,205 L285,213 L289,197 L277,186 '
+            'L293,185 Z"/>', '#FFECA8', 2, 2, sw=3, sh='#F6C453')
+    return d.svg(440, 760, 'a classmate: body picture (440 x 760); the face parts of classmate.plist sit on it with '
+                 'their centres at\n     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras (220, 262).')
+
+
+# ---------------------------------------------------------------------------------------------
+# Spark, the spirit: the field sprite's shapes at 2.4 times, its face at the portraits' eye height.
+
+S = 2.4
+
+
+def sp(x, y):
+    return 220 + (x - 75) * S, 262 + (y - 112) * S
+
+
+def sp_path(d):
+    def conv(m):
+        x, y = float(m.group(1)), float(m.group(2))
+        X, Y = sp(x, y)
+        return '%.1f,%.1f' % (X, Y)
+    return re.sub(r'(-?[0-9.]+),(-?[0-9.]+)', conv, d)
+
+
+FLAME = ('M75.0,150 C25.0,150 19.0,110 31.0,84 C41.0,62 61.0,54 67.0,40 C71.0,54 81.0,58 87.0,50 '
+         'C85.0,30 91.0,20 85.0,16 C115.0,46 131.0,78 125.0,106 C123.0,138 107.0,150 75.0,150 Z')
+PATCH = 'M75.0,142 C41.0,142 39.0,112 49.0,96 C61.0,78 91.0,76 103.0,96 C113.0,114 105.0,142 75.0,142 Z'
+
+
+def star(cx, cy, r, fill, sw=3):
+    k = r * 0.28
+    return ('<path d="M{0},{1} Q{2},{3} {4},{5} Q{2},{6} {0},{7} Q{8},{6} {9},{5} Q{8},{3} {0},{1} Z" fill="{10}" '
+            'stroke="{11}" stroke-width="{12}" stroke-linejoin="round"/>').format(
+        cx, cy - r, cx + k, cy - k, cx + r, cy, cy + k, cy + r, cx - k, cx - r, fill, INK, sw)
+
+
+def spirit_body(blush):
+    d = Doc()
+    gx, gy = sp(75, 96)
+    d.raw('<circle cx="%.1f" cy="%.1f" r="170" fill="#FFECA8" opacity="0.28"/>' % (gx, gy))
+    d.raw('<circle cx="%.1f" cy="%.1f" r="128" fill="#FFECA8" opacity="0.3"/>' % (gx, gy))
+    for (x, y) in ((57, 152), (93, 152)):
+        X, Y = sp(x, y)
+        d.shape('<ellipse cx="%.1f" cy="%.1f" rx="26" ry="19"/>' % (X, Y), '#E8963C', 4, 4, sh='#C97A28')
+    fx, fy = sp(51, 78)
+    d.shape('<path d="%s"/>' % sp_path(FLAME), '#F6C453', 14, 14, sh='#E3A63A',
+            highlight='<ellipse cx="%.1f" cy="%.1f" rx="24" ry="38" fill="#FFFFFF" opacity="0.55"/>' % (fx, fy))
+    d.shape('<path d="%s"/>' % sp_path(PATCH), '#FFECA8', 8, 8, sh='#F5D27A')
+    for (x, y) in ((29, 122), (121, 122)):
+        X, Y = sp(x, y)
+        d.shape('<ellipse cx="%.1f" cy="%.1f" rx="24" ry="19"/>' % (X, Y), '#F6C453', 4, 4, sh='#E3A63A')
+    cheeks = 0.9 if blush else 0.55
+    d.raw('<ellipse cx="172" cy="300" rx="16" ry="9" fill="#F7A3A8" opacity="%s"/>'
+          '<ellipse cx="268" cy="300" rx="16" ry="9" fill="#F7A3A8" opacity="%s"/>' % (cheeks, cheeks))
+    if blush:
+        for x in (160, 172, 184, 256, 268, 280):
+            d.line('M%d,294 l-6,10' % x, '#C9577A', 3)
+    d.raw(star(74, 150, 16, '#FFECA8') + star(376, 120, 12, '#FFFFFF') + star(360, 392, 14, '#FFECA8') +
+          star(84, 360, 10, '#FFFFFF'))
+    which = 'blushing' if blush else 'glowing'
+    return d.svg(440, 760, 'Spark, the spirit (%s): body picture (440 x 760), floating at the height of the others\' '
+                 'heads;\n     the face parts of spirit.plist sit on it with their centres at eyes (220, 262), '
+                 'eyebrows (220, 206), mouth (220, 334).' % which)
+
+
+def spirit_sheet():
+    """Spark's eyes, eyebrows and mouths. The frames keep the portraits' centres, so the mouth frame is
+    taller (its mouth sits high in it) and the eyebrows sit low in theirs."""
+    parts = []
+    defs = []
+    eyes = (76, 144)  # in the 220-wide eye frame (global x 186 and 254)
+
+    def frame(fid, x, y, w, h, content):
+        parts.append('<svg id="%s" x="%d" y="%d" width="%d" height="%d" viewBox="0 0 %d %d" overflow="hidden">%s</svg>'
+                     % (fid, x, y, w, h, w, h, content))
+
+    def oval(cx, rx=17, ry=20, cy=50):
+        return ('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/><circle cx="%s" cy="%s" r="6.5" fill="#FFFFFF"/>'
+                '<circle cx="%s" cy="%s" r="3" fill="#FFFFFF"/>' % (cx, cy, rx, ry, INK, cx - 6, cy - 8, cx + 6,
+                                                                    cy + 9))
+
+    def lid(cx, d, n):
+        cid = 'splid%d' % n
+        defs.append('<clipPath id="%s"><ellipse cx="%s" cy="50" rx="21" ry="24"/></clipPath>' % (cid, cx))
+        return '<path d="%s" fill="#FFECA8" clip-path="url(#%s)"/>' % (d, cid)
+
+    stroke = ' fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"'
+    # 01 calm
+    me = [''.join(oval(x) for x in eyes)]
+    # 02 happy
+    me.append(''.join('<path d="M%d,56 Q%d,34 %d,56"%s/>' % (x - 16, x, x + 16, stroke % (INK, 6)) for x in eyes))
+    # 03 sad: lids lower at the outer corners, a tear
+    l, r = eyes
+    me.append(oval(l, ry=18) + lid(l, 'M%d,44 L%d,34 L%d,0 L%d,0 Z' % (l - 22, l + 22, l + 22, l - 22), 1) +
+              '<path d="M%d,44 L%d,34"%s/>' % (l - 20, l + 18, stroke % (INK, 5)) +
+              oval(r, ry=18) + lid(r, 'M%d,34 L%d,44 L%d,0 L%d,0 Z' % (r - 22, r + 22, r + 22, r - 22), 2) +
+              '<path d="M%d,34 L%d,44"%s/>' % (r - 18, r + 20, stroke % (INK, 5)) +
+              '<path d="M%d,70 q-6,12 0,16 q6,-4 0,-16 Z" fill="#CFE8F7" stroke="%s" stroke-width="2.5"/>' % (r + 12,
+                                                                                                          INK))
+    # 04 surprised: round eyes with a white ring
+    me.append(''.join('<circle cx="%d" cy="50" r="21" fill="#FFFFFF" stroke="%s" stroke-width="4"/>'
+                      '<circle cx="%d" cy="52" r="10" fill="%s"/><circle cx="%d" cy="47" r="3.5" fill="#FFFFFF"/>'
+                      % (x, INK, x, INK, x - 3) for x in eyes))
+    # 05 angry: lids lower at the inner corners
+    me.append(oval(l, ry=19) + lid(l, 'M%d,32 L%d,46 L%d,0 L%d,0 Z' % (l - 22, l + 22, l + 22, l - 22), 3) +
+              '<path d="M%d,32 L%d,46"%s/>' % (l - 20, l + 19, stroke % (INK, 5)) +
+              oval(r, ry=19) + lid(r, 'M%d,46 L%d,32 L%d,0 L%d,0 Z' % (r - 22, r + 22, r + 22, r - 22), 4) +
+              '<path d="M%d,46 L%d,32"%s/>' % (r - 19, r + 20, stroke % (INK, 5)))
+    brow = '#C97A28'
+    mayu = []
+    # eyebrows at the bottom of their 220 x 50 frame (global y ~222)
+    for (li, lo) in ((38, 38), (33, 36), (32, 40), (28, 30), (42, 32)):
+        # li: inner end, lo: outer end; middle a little higher
+        s = ''
+        for x, sgn in ((eyes[0], -1), (eyes[1], 1)):
+            inner, outer = x - sgn * 12, x + sgn * 12
+            s += '<path d="M%d,%d Q%d,%d %d,%d"%s/>' % (inner, li, x, min(li, lo) - 4, outer, lo, stroke % (brow, 5))
+        mayu.append(s)
+    # mouths high in a 90 x 200 frame: the mouth centre is at y 54 (global 288)
+    kuchi = [
+        '<path d="M35,50 Q45,60 55,50"%s/>' % (stroke % (INK, 4)),
+        '<path d="M31,46 Q45,50 59,46 Q56,66 45,66 Q34,66 31,46 Z" fill="#B8536F" stroke="%s" stroke-width="4" '
+        'stroke-linejoin="round"/><path d="M38,61 Q45,54 52,61 Q45,66 38,61 Z" fill="#EE8FA8"/>' % INK,
+        '<path d="M36,58 Q45,50 54,58"%s/>' % (stroke % (INK, 4)),
+        '<ellipse cx="45" cy="55" rx="7" ry="9" fill="#B8536F" stroke="%s" stroke-width="4"/>' % INK,
+        '<path d="M34,56 Q39,51 45,55 Q51,51 56,56"%s/>' % (stroke % (INK, 4)),
+    ]
+    for i in range(5):
+        y = i * 210
+        frame('spirit_me_%02d.png' % (i + 1), 0, y, 220, 100, me[i])
+        frame('spirit_mayu_%02d.png' % (i + 1), 230, y, 220, 50, mayu[i])
+        frame('spirit_kuchi_%02d.png' % (i + 1), 460, y, 90, 200, kuchi[i])
+    # extras in 300 x 200 frames centred on the eyes (global (220, 262))
+    hatch = ''.join('<path d="M%d,%d l-7,10"%s/>' % (x, 134, stroke % ('#C9577A', 3))
+                    for x in (40, 52, 64, 236, 248, 260))
+    frame('spirit_etc01.png', 0, 1050, 300, 200,
+          hatch + '<ellipse cx="52" cy="138" rx="22" ry="10" fill="#F7A3A8" opacity="0.7"/>'
+                  '<ellipse cx="248" cy="138" rx="22" ry="10" fill="#F7A3A8" opacity="0.7"/>')
+    frame('spirit_etc02.png', 310, 1050, 300, 200,
+          '<path d="M250,40 q-16,30 0,42 q16,-12 0,-42 Z" fill="#CFE8F7" stroke="%s" stroke-width="4" '
+          'stroke-linejoin="round"/>' % INK)
+    frame('spirit_etc03.png', 620, 1050, 300, 200,
+          star(28, 40, 16, '#FFECA8') + star(272, 30, 12, '#FFFFFF') + star(280, 168, 10, '#FFECA8'))
+    return ('<!-- Spark, the spirit: eyes, eyebrows and mouths for five expressions (01 calm, 02 happy, 03 sad, '
+            '04 surprised,\n     05 angry) and three extras (etc01 deep blush, etc02 sweat drop, etc03 sparkles). The '
+            'mouth frames are 90 x 200\n     with the mouth high in them, so that every part keeps the portraits\' '
+            'centres. -->\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="930" '
+            'height="1260" viewBox="0 0 930 1260">\n<defs>%s</defs>\n%s\n</svg>\n' % (''.join(defs), '\n'.join(parts)))
+
+
+# ---------------------------------------------------------------------------------------------
+# Name plates, 240 x 64: a pill in the speaker's colour, the name in white with an ink outline.
+
+PLATES = [
+    ('chara_name00.png', 'Konatsu', '#EE8FA8'),
+    ('chara_name01.png', 'Haruka', '#A98BD9'),
+    ('chara_name02.png', 'Takaharu', '#6F8FCF'),
+    ('chara_name03.png', 'Haruto', '#F7A86E'),
+    ('chara_name04.png', 'Mio', '#8CCBA5'),
+    ('chara_name05.png', '???', '#B9AFC4'),
+    ('chara_name06.png', 'Ms. Amane', '#C9577A'),
+    ('chara_name07.png', 'Classmate', '#8EC1E8'),
+    ('chara_name08.png', 'Spirit', '#F6C453'),
+]
+
+
+def plates():
+    defs, parts = [], []
+    for i, (fid, name, col) in enumerate(PLATES):
+        x, y = (i % 3) * 250, (i // 3) * 74
+        sid = 'pl%d' % i
+        defs.append('<rect id="%s" x="4" y="4" width="232" height="56" rx="28"/><clipPath id="%sc"><use '
+                    'xlink:href="#%s"/></clipPath>' % (sid, sid, sid))
+        size = 34 if len(name) <= 6 else 30 if len(name) <= 8 else 27
+        body = ('<use xlink:href="#{s}" fill="{sh}"/><g clip-path="url(#{s}c)"><use xlink:href="#{s}" fill="{c}" '
+                'transform="translate(-4,-4)"/><ellipse cx="70" cy="14" rx="44" ry="7" fill="#FFFFFF" '
+                'opacity="0.45"/></g><use xlink:href="#{s}" fill="none" stroke="{ink}" stroke-width="3.5"/>'
+                '<circle cx="28" cy="32" r="7" fill="#FFF8EC" stroke="{ink}" stroke-width="3"/>'
+                '<circle cx="212" cy="32" r="7" fill="#FFF8EC" stroke="{ink}" stroke-width="3"/>'
+                '<text x="120" y="{ty}" font-family="\'M PLUS 1\'" font-weight="800" font-size="{fs}" '
+                'text-anchor="middle" fill="{ink}" stroke="{ink}" stroke-width="7" stroke-linejoin="round">{n}</text>'
+                '<text x="120" y="{ty}" font-family="\'M PLUS 1\'" font-weight="800" font-size="{fs}" '
+                'text-anchor="middle" fill="#FFFFFF">{n}</text>').format(
+            s=sid, sh=shade(col), c=col, ink=INK, n=name, fs=size, ty=32 + size * 0.36)
+        parts.append('<svg id="%s" x="%d" y="%d" width="240" height="64" viewBox="0 0 240 64" overflow="hidden">%s</svg>'
+                     % (fid, x, y, body))
+    return ('<!-- The speakers\' name plates (240 x 64), shown above the text box: chara_name00 Konatsu, 01 Haruka, '
+            '02 Takaharu,\n     03 Haruto, 04 Mio, 05 the nameless speaker ("???"), 06 Ms. Amane, 07 a classmate, '
+            '08 the spirit. -->\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="740" '
+            'height="212" viewBox="0 0 740 212">\n<defs>%s</defs>\n%s\n</svg>\n' % (''.join(defs), '\n'.join(parts)))
+
+
+if __name__ == '__main__':
+    template = open(os.path.join(HERE, 'face_template.svg')).read()
+    for folder, sheet, prefix, iris, brow, who in (
+            ('konatsu', 'konatsu', 'conatu', '#E8963C', '#8A5236', 'konatsu'),
+            ('haruto', 'haruto', 'haruto', '#A86B4C', '#35282C', 'haruto'),
+            ('haruka', 'haruka', 'haruka', '#A98BD9', '#998DBF', 'haruka'),
+            ('harutaka', 'harutaka', 'taka', '#6F8FCF', '#2E3752', 'harutaka'),
+            ('yua', 'yua_face', 'yua', '#8CCBA5', '#CF9A52', 'Mio (yua)'),
+            ('amane', 'amane', 'amane', '#C9577A', '#714863', 'Ms. Amane'),
+            ('classmate', 'classmate', 'classmate', '#8EC1E8', '#4C3F73', 'a classmate')):
+        write('%s/%s/%s.sheet.svg' % (CH, folder, sheet), human_sheet(template, prefix, iris, brow, who))
+    write(CH + '/amane/amane_body_01.png.svg', amane_body())
+    write(CH + '/classmate/classmate_body_01.png.svg', classmate_body())
+    write(CH + '/spirit/spirit_body_01.png.svg', spirit_body(False))
+    write(CH + '/spirit/spirit_body_02.png.svg', spirit_body(True))
+    write(CH + '/spirit/spirit.sheet.svg', spirit_sheet())
+    write(ART + '/TextBox.sheet.svg', plates())
