@@ -16,10 +16,12 @@ namespace {
 
 class GeneralDialogTest : public DialogTest {
 protected:
-    GeneralDialog* shown(GeneralDialog* d) {
+    // Held by the test, so its state can be read after it has closed.
+    engine::RefPtr<GeneralDialog> shown(GeneralDialog* d) {
+        engine::RefPtr<GeneralDialog> held(d);
         EXPECT_TRUE(ModalLayer::open(d));
         frames(1);
-        return d;
+        return held;
     }
     static engine::Node* closeButton(GeneralDialog* d) {
         return d->getDialogBase() ? d->getDialogBase()->getChildByName("closeButton") : nullptr;
@@ -31,7 +33,7 @@ protected:
 };
 
 TEST_F(GeneralDialogTest, TakesEveryTouchUntilHiddenAndTheTopDialogIsAskedFirst) {
-    GeneralDialog* d = shown(GeneralDialogCreator::createLayer("quest_not_clear"));
+    engine::RefPtr<GeneralDialog> d = shown(GeneralDialogCreator::createLayer("quest_not_clear"));
     tapField(1);  // during the opening: swallowed, and too early to close
     EXPECT_EQ(d->getParent(), container);
     seconds(0.3);
@@ -41,8 +43,8 @@ TEST_F(GeneralDialogTest, TakesEveryTouchUntilHiddenAndTheTopDialogIsAskedFirst)
     tapField(0);
     EXPECT_EQ(fieldTaps, (std::vector<int>{1, 0}));
 
-    GeneralDialog* first = shown(GeneralDialogCreator::createLayer("review_item_present", true));
-    GeneralDialog* second = shown(GeneralDialogCreator::createLayer("quest_item_present"));
+    engine::RefPtr<GeneralDialog> first = shown(GeneralDialogCreator::createLayer("review_item_present", true));
+    engine::RefPtr<GeneralDialog> second = shown(GeneralDialogCreator::createLayer("quest_item_present"));
     seconds(0.5);
     tapField(0);
     EXPECT_EQ(second->getParent(), nullptr) << "the dialog shown last takes the tap";
@@ -59,8 +61,8 @@ TEST_F(GeneralDialogTest, TakesEveryTouchUntilHiddenAndTheTopDialogIsAskedFirst)
 }
 
 TEST_F(GeneralDialogTest, ShowGoesIntoTheContainerAndShowPriorityOntoTheScene) {
-    GeneralDialog* normal = shown(GeneralDialogCreator::createLayer("tutorial_now"));
-    GeneralDialog* priority = GeneralDialogCreator::createLayer("quest_item_present");
+    engine::RefPtr<GeneralDialog> normal = shown(GeneralDialogCreator::createLayer("tutorial_now"));
+    engine::RefPtr<GeneralDialog> priority(GeneralDialogCreator::createLayer("quest_item_present"));
     EXPECT_TRUE(ModalLayer::openPriority(priority));
     frames(1);
     EXPECT_EQ(normal->getParent(), container);
@@ -86,7 +88,7 @@ TEST_F(GeneralDialogTest, ShowDuringAFadeGoesToTheSceneComingIn) {
     engine::Director::getInstance().replaceScene(engine::TransitionFade::create(1.0f, next));
     frames(2);
     ASSERT_TRUE(engine::Director::getInstance().getRunningScene()->isTransition());
-    GeneralDialog* d = GeneralDialogCreator::createLayer("quest_item_present");
+    engine::RefPtr<GeneralDialog> d(GeneralDialogCreator::createLayer("quest_item_present"));
     EXPECT_TRUE(ModalLayer::open(d));
     EXPECT_EQ(d->getParent(), nextContainer);
     seconds(1.5);
@@ -95,7 +97,7 @@ TEST_F(GeneralDialogTest, ShowDuringAFadeGoesToTheSceneComingIn) {
 }
 
 TEST_F(GeneralDialogTest, HideWithANamePostsOnceAfterLeaving) {
-    GeneralDialog* d = shown(GeneralDialogCreator::createLayer("quest_item_present"));
+    engine::RefPtr<GeneralDialog> d = shown(GeneralDialogCreator::createLayer("quest_item_present"));
     struct Observer : engine::Ref {
         int posts = 0;
         bool hadParent = true;
@@ -177,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GeneralDialogTest, TapClosesOnlyOnceOpenedAndNeverInCloseButtonMode) {
-    GeneralDialog* d = shown(GeneralDialogCreator::createLayer("quest_item_present"));
+    engine::RefPtr<GeneralDialog> d = shown(GeneralDialogCreator::createLayer("quest_item_present"));
     seconds(0.1);
     tap(kAnywhere);
     EXPECT_EQ(d->getParent(), container) << "a tap during the 0.2 s opening does nothing";
@@ -191,7 +193,7 @@ TEST_F(GeneralDialogTest, TapClosesOnlyOnceOpenedAndNeverInCloseButtonMode) {
     EXPECT_EQ(d->getParent(), nullptr);
     EXPECT_TRUE(effectsPlayed().empty());
 
-    GeneralDialog* withButton = shown(GeneralDialogCreator::createLayer("review_item_present", true));
+    engine::RefPtr<GeneralDialog> withButton = shown(GeneralDialogCreator::createLayer("review_item_present", true));
     seconds(1.0);
     tap(kAnywhere);
     EXPECT_EQ(withButton->getParent(), container);
@@ -202,7 +204,9 @@ TEST_F(GeneralDialogTest, TapClosesOnlyOnceOpenedAndNeverInCloseButtonMode) {
 }
 
 TEST_F(GeneralDialogTest, ADestroyedDialogReleasesItsMembersAndItsPictures) {
-    GeneralDialog* d = shown(GeneralDialogCreator::createLayer("quest_item_present"));
+    GeneralDialog* d = GeneralDialogCreator::createLayer("quest_item_present");  // not held here
+    ASSERT_TRUE(ModalLayer::open(d));
+    frames(1);
     engine::RefPtr<engine::Label> label(d->getLabel());
     engine::RefPtr<engine::Sprite> base(d->getDialogBase());
     auto& frames_ = engine::SpriteFrameCache::getInstance();
@@ -254,7 +258,7 @@ TEST_P(GeneralDialogBrokenMember, IsLoggedAndItsStepsAreSkipped) {
     writeOverride("ccbItems/GeneralDialog.ccbi", text);
 
     engine::LogCapture log;
-    GeneralDialog* d = GeneralDialogCreator::createLayer("quest_not_clear");
+    engine::RefPtr<GeneralDialog> d(GeneralDialogCreator::createLayer("quest_not_clear"));
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(log.contains(GetParam().logged)) << GetParam().logged;
     shown(d);

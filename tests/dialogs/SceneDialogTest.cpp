@@ -72,7 +72,7 @@ using SceneDialogTest = DialogTest;
 TEST_F(SceneDialogTest, ANewDialogIsItsDeclarationsAndItsBehaviour) {
     writeOverride("ccbItems/ProbeDialog.ccbi", kProbeScene);
     std::vector<std::string> events;
-    ProbeDialog* d = SceneDialog::createFromFile<ProbeDialog>("ProbeDialog");
+    ProbeDialog* d = SceneDialog::createFromFile<ProbeDialog>("ProbeDialog");  // not held: it goes when closed
     ASSERT_NE(d, nullptr);
     d->events = &events;
     ASSERT_NE(d->title, nullptr);
