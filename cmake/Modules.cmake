@@ -1,7 +1,12 @@
 function(orvane_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
       -Wno-missing-field-initializers)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wshadow=local)
+    else()
+      target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
+    endif()
     if(ORVANE_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
