@@ -110,7 +110,7 @@ TEST_F(CharacterTest, UnknownTypeShowsNothing) {
         SCOPED_TRACE(type);
         engine::LogCapture log;
         Character* character = make(type);
-        CharacterName* plate = CharacterName::create(type);
+        engine::RefPtr<CharacterName> plate(CharacterName::create(type));  // lives past the frames below
         EXPECT_TRUE(log.contains("no character type " + std::to_string(type)));
         EXPECT_EQ(character->getChildrenCount(), 0u);
         EXPECT_EQ(character->getCurrentView(), nullptr);
