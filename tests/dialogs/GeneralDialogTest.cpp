@@ -204,6 +204,7 @@ TEST_F(GeneralDialogTest, TapClosesOnlyOnceOpenedAndNeverInCloseButtonMode) {
 }
 
 TEST_F(GeneralDialogTest, ADestroyedDialogReleasesItsMembersAndItsPictures) {
+    engine::RefPtr<GeneralDialog> below = shown(GeneralDialogCreator::createLayer("review_item_present", true));
     GeneralDialog* d = GeneralDialogCreator::createLayer("quest_item_present");  // not held here
     ASSERT_TRUE(ModalLayer::open(d));
     frames(1);
@@ -222,7 +223,10 @@ TEST_F(GeneralDialogTest, ADestroyedDialogReleasesItsMembersAndItsPictures) {
     EXPECT_EQ(frames_.findSpriteFrame("general_btn.png"), nullptr);
     EXPECT_EQ(frames_.findSpriteFrame("general_btn_on.png"), nullptr);
     EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(GeneralDialog::kFramePicture), nullptr);
-    // What it dropped comes back for the next dialog.
+    // The dialog still open keeps drawing what the closed one dropped, and the next one loads it.
+    EXPECT_EQ(below->getParent(), container);
+    ASSERT_NE(below->getDialogBase()->getTexture(), nullptr);
+    EXPECT_FALSE(below->getDialogBase()->isPlaceholder());
     GeneralDialog* next = GeneralDialogCreator::createLayer("quest_item_present");
     ASSERT_NE(next, nullptr);
     EXPECT_NE(frames_.findSpriteFrame("general_btn.png"), nullptr);
