@@ -32,7 +32,8 @@ unsigned seedForRoll(int roll) {
 
 int tapCount(const std::string& kind) { return engine::UserDefault::getInstance().getIntegerForKey("tapCountKey_" + kind, 0); }
 
-bool onField(engine::Node* node, engine::Node* field) { return node->getParent() == field; }
+// Callers keep the node alive (RefPtr), so a removed node can still be asked.
+bool onField(const engine::Node* node, const engine::Node* field) { return node->getParent() == field; }
 
 class FieldCharacters : public FieldTest {};
 
@@ -101,12 +102,12 @@ TEST_F(FieldCharacters, TapsWhileTheHeroAttacksPostButAreNotAccepted) {
     auto* hero = MainCharacter::create();
     hero->setPosition(320, 568);
     field->addChild(hero, 0, 0);
-    auto* first = EnemyCharacter::create("nomal_b");
-    auto* second = EnemyCharacter::create("nomal_c");
+    engine::RefPtr<EnemyCharacter> first(EnemyCharacter::create("nomal_b"));
+    engine::RefPtr<EnemyCharacter> second(EnemyCharacter::create("nomal_c"));
     first->setPosition(150, 400);
     second->setPosition(480, 700);
-    field->addChild(first, 0, 1);
-    field->addChild(second, 0, 1);
+    field->addChild(first.get(), 0, 1);
+    field->addChild(second.get(), 0, 1);
     SceneStandIn stand{hero};
     PostCounter touches("sim_enemy_touch");
     touches.onPost = [&](engine::Ref* s) { stand.touched(s); };
@@ -141,24 +142,24 @@ TEST_F(FieldCharacters, TapsWhileTheHeroAttacksPostButAreNotAccepted) {
     EXPECT_EQ(calls[1].path, "Sounds/magic-stick.mp3");
     EXPECT_NEAR(calls[1].time - t, 0.15, 0.02);
     EXPECT_EQ(tapCount("nomal_b"), 1);
-    EXPECT_TRUE(onField(first, field));
+    EXPECT_TRUE(onField(first.get(), field));
     run(2.30 - (engine::Clock::getInstance().now() - t));
-    EXPECT_TRUE(onField(first, field));
+    EXPECT_TRUE(onField(first.get(), field));
     run(0.1);
-    EXPECT_FALSE(onField(first, field));
+    EXPECT_FALSE(onField(first.get(), field));
 }
 
 TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
     PostCounter badges("sim_menu_batch0_on");
-    auto* a = EnemyCharacter::create("rare_b");
-    auto* b = EnemyCharacter::create("rare_b");
+    engine::RefPtr<EnemyCharacter> a(EnemyCharacter::create("rare_b"));
+    engine::RefPtr<EnemyCharacter> b(EnemyCharacter::create("rare_b"));
     EXPECT_EQ(badges.count, 1);
     EXPECT_TRUE(common::SimFunc::getBatchList("rare_b"));
     EXPECT_FALSE(dm().haveEnemy("rare_b"));
     a->setPosition(200, 500);
     b->setPosition(400, 600);
-    field->addChild(a, 0, 1);
-    field->addChild(b, 0, 1);
+    field->addChild(a.get(), 0, 1);
+    field->addChild(b.get(), 0, 1);
     a->setDisappearance();
     b->setDisappearance();
     run(0.2);
@@ -170,8 +171,8 @@ TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
     EnemyCharacter::create("rare_b");
     EXPECT_EQ(badges.count, 2);
     run(2.4);
-    EXPECT_FALSE(onField(a, field));
-    EXPECT_FALSE(onField(b, field));
+    EXPECT_FALSE(onField(a.get(), field));
+    EXPECT_FALSE(onField(b.get(), field));
 }
 
 TEST_F(FieldCharacters, DepthAndScaleFollowTheHeight) {
@@ -247,17 +248,17 @@ TEST_F(FieldCharacters, ItemsExpireAfterTheirVisibleLifetime) {
     } cases[] = {{false, 20.0}, {true, 15.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.present ? "present" : "dropped");
-        ExpItem* item = ExpItem::createItem(c.present);
+        engine::RefPtr<ExpItem> item(ExpItem::createItem(c.present));
         item->setPosition(320, 600);
-        field->addChild(item, c.present ? 8888 : 100, 5);
+        field->addChild(item.get(), c.present ? 8888 : 100, 5);
         run(c.lifetime - 0.1);
         EXPECT_EQ(item->getTag(), 5);
         run(0.2);
         EXPECT_EQ(item->getTag(), 6);
         EXPECT_FALSE(item->getTouchButton()->isVisible());
-        EXPECT_TRUE(onField(item, field));
+        EXPECT_TRUE(onField(item.get(), field));
         run(0.6);
-        EXPECT_FALSE(onField(item, field));
+        EXPECT_FALSE(onField(item.get(), field));
     }
 }
 
@@ -295,11 +296,12 @@ TEST_F(FieldCharacters, TappedItemIsRetaggedBeforeItPosts) {
         tagAtPost = item->getTag();
         if (auto* n = dynamic_cast<engine::Node*>(sender)) payloadAt = n->getPosition();
     };
+    engine::RefPtr<ExpItem> keep(item);
     tap(at);
     EXPECT_EQ(got.count, 1);
     EXPECT_EQ(tagAtPost, 6);
     EXPECT_EQ(payloadAt, at);
-    EXPECT_EQ(field->getChildrenCount(), 0u);
+    EXPECT_EQ(keep->getParent(), nullptr);
 }
 
 TEST_F(FieldCharacters, DroppedItemsLandWhereTheyCanBeCollected) {

@@ -1,7 +1,7 @@
 // The main game field for a test: the built resource tree (with an override folder in front of
 // it for content a test rewrites), a fresh settings store and the virtual clock, the recording
 // audio engine, an empty notification centre and a running scene holding a window-sized field
-// layer at (0, 0), as the main game's layer is.
+// layer at (0, 0) with tag 1 and its dialog container (tag 88), as the main game's layer has.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -79,6 +79,9 @@ protected:
         scene = engine::Scene::create();
         field = engine::Layer::create();
         scene->addChild(field, 0, 1);
+        dialogs = engine::Node::create();
+        dialogs->setAnchorPoint({0, 1});
+        field->addChild(dialogs, 10001, 88);
         director.runWithScene(scene);
         frames(1);
     }
@@ -130,6 +133,7 @@ protected:
     engine::RecordingAudioEngine* audio = nullptr;
     engine::Scene* scene = nullptr;
     engine::Layer* field = nullptr;
+    engine::Node* dialogs = nullptr;  // the dialog container, as the main game has it
 };
 
 }  // namespace field_test

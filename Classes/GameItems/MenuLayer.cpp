@@ -1,0 +1,486 @@
+#include "Classes/GameItems/MenuLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Classes/Common/CommFunc.h"
+#include "Classes/Common/DataManager.h"
+#include "Classes/Common/PointManager.h"
+#include "Classes/Common/SimFunc.h"
+#include "Classes/Common/Sounds.h"
+#include "Classes/GameDialog/GeneralDialogCreator.h"
+#include "Classes/GameDialog/ModalLayer.h"
+#include "engine/base/Log.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/SceneReader.h"
+
+// The main game scene is built alongside this layer; its dialog clearing is used once it exists.
+#if __has_include("Classes/MainGame.h")
+#include "Classes/MainGame.h"
+#define ORVANE_HAVE_MAIN_GAME 1
+#endif
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kAdventTimer = "advent_countdown";
+constexpr const char* kScratchTimer = "scratch_countdown";
+
+common::DataManager& data() { return *common::DataManager::getInstance(); }
+engine::NotificationCenter& notifications() { return engine::NotificationCenter::getInstance(); }
+
+std::function<int()>& tutorialSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+std::string format(const char* fmt, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, a);
+    return buf;
+}
+
+std::string format(const char* fmt, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+
+int tagOf(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node ? node->getTag() : engine::Node::INVALID_TAG;
+}
+
+}  // namespace
+
+// ---- making ----
+
+MenuLayer* MenuLayer::create() {
+    engine::SceneReader reader;
+    reader.getLoaderLibrary().registerClass(kClassName, [] {
+        auto* layer = new MenuLayer();
+        layer->init();
+        layer->autorelease();
+        return static_cast<engine::Node*>(layer);
+    });
+    engine::Node* root = reader.readFile(kSceneFile);
+    if (!root) {
+        engine::log("MenuLayer::create: %s could not be read; no menu layer", kSceneFile);
+        return nullptr;
+    }
+    auto* layer = dynamic_cast<MenuLayer*>(root);
+    if (!layer)
+        engine::log("MenuLayer::create: the root of %s is not a MenuLayer (is it \"class = MenuLayer\"?)", kSceneFile);
+    return layer;
+}
+
+MenuLayer::MenuLayer() {
+    _bindings.member("statusBase", _statusBase);
+    _bindings.member("statusCharacterImage", _statusCharacterImage);
+    _bindings.member("statusExpBase", _statusExpBase);
+    _bindings.member("statusExpBar", _statusExpBar);
+    _bindings.member("statusExpLabel", _statusExpLabel);
+    _bindings.member("statusLevelNo", _statusLevelNo);
+    _bindings.member("statusItems", _statusItems);
+    _bindings.member("scratchPoints", _scratchPoints);
+    _bindings.member("scratchTimeLabel", _scratchTimeLabel);
+    _bindings.member("adventBase", _adventBase);
+    _bindings.member("adventTensDigit", _adventTensDigit);
+    _bindings.member("adventOnesDigit", _adventOnesDigit);
+    _bindings.member("adventTimeMinusBtn", _adventTimeMinusBtn);
+    _bindings.member("scratchBaseBtn", _scratchBaseBtn);
+    _bindings.member("ReservationItemBtn", _reservationItemBtn);
+    _bindings.member("stItemText00", _stItemText00);
+    _bindings.member("stItemText02", _stItemText02);
+    _bindings.member("Button0Batch", _button0Batch);
+    _bindings.member("Button1Batch", _button1Batch);
+    _bindings.member("Button3Batch", _button3Batch);
+
+    _bindings.selector("onScratch", [this](engine::Ref* s) { onScratch(s); });
+    _bindings.selector("onAdventTimeMinus", [this](engine::Ref* s) { onAdventTimeMinus(s); });
+    _bindings.selector("onAndroidSpecial", [this](engine::Ref* s) { onAndroidSpecial(s); });
+    _bindings.selector("onReservationItem", [this](engine::Ref* s) { onReservationItem(s); });
+    _bindings.selector("onMenu", [this](engine::Ref* s) { onMenu(s); });
+    _bindings.selector("onHelp", [this](engine::Ref* s) { onHelp(s); });
+}
+
+MenuLayer::~MenuLayer() = default;
+
+bool MenuLayer::init() { return engine::Layer::init(); }
+
+bool MenuLayer::assignMember(engine::Ref* target, const std::string& name, engine::Node* node) {
+    if (target != static_cast<engine::Ref*>(this)) return false;
+    return _bindings.assign(name, node);
+}
+
+engine::SelectorHandler MenuLayer::resolveMenuSelector(engine::Ref* target, const std::string& name) {
+    if (target != static_cast<engine::Ref*>(this)) return {};
+    return _bindings.findSelector(name);
+}
+
+engine::SelectorHandler MenuLayer::resolveControlSelector(engine::Ref* target, const std::string& name) {
+    if (target != static_cast<engine::Ref*>(this)) return {};
+    return _bindings.findSelector(name);
+}
+
+void MenuLayer::onNodeLoaded(engine::Node* node, engine::AnimationManager* manager) {
+    if (node != this) return;
+    _bindings.reportMissing(kClassName, manager ? manager->getFileName() : std::string(kSceneFile));
+}
+
+engine::Sprite* MenuLayer::getBadge(int button) const {
+    switch (button) {
+    case 0: return _button0Batch.get();
+    case 1: return _button1Batch.get();
+    case 3: return _button3Batch.get();
+    default: return nullptr;
+    }
+}
+
+// ---- stage ----
+
+void MenuLayer::registerObservers() {
+    auto& n = notifications();
+    n.addObserver(this, &MenuLayer::adventItemUseEnemyAppear, "sim_item_use_enemy_appear_call");
+    n.addObserver(this, &MenuLayer::itemUsed, "sim_item_use");
+    n.addObserver(this, &MenuLayer::batch0On, "sim_menu_batch0_on");
+    n.addObserver(this, &MenuLayer::batch0Off, "sim_menu_batch0_off");
+    n.addObserver(this, &MenuLayer::batch3On, "sim_menu_batch3_on");
+    n.addObserver(this, &MenuLayer::batch3Off, "sim_menu_batch3_off");
+}
+
+void MenuLayer::onEnter() {
+    engine::Layer::onEnter();
+    registerObservers();
+    if (_adventTimeMinusBtn) _adventTimeMinusBtn->setVisible(false);
+    if (_statusExpBar) _statusExpBar->setVisible(false);
+    buildExpBar();
+    setStatusExp();
+    setStatusLevel();
+    setStatusItems();
+
+    scratchRecoveryAmount();
+    const int lives = data().getScratchLife();
+    if (lives < kScratchLivesMax) {
+        // A window start in the future (the clock was set back) counts as starting now.
+        const int since = std::max(0, common::CommFunc::getNowTime() - data().getScratchPrevPlayTime());
+        if (since <= kScratchSeconds) scratchStartCountDown(kScratchSeconds - since);
+    }
+    setScratchLifeVisible(lives);
+
+    if (_statusExpLabel) _statusExpLabel->setBMFontFilePath(kFont);
+    if (_scratchTimeLabel) _scratchTimeLabel->setBMFontFilePath(kFont);
+}
+
+void MenuLayer::onExit() {
+    notifications().removeAllObservers(this);
+    engine::Layer::onExit();
+}
+
+// ---- status ----
+
+void MenuLayer::buildExpBar() {
+    if (_statusExpProgress || !_statusExpBase || !_statusExpBar) return;
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kStatusSheet, kStatusTexture);
+    auto* bar = engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("exp_bar.png"));
+    bar->setType(engine::ProgressTimer::Type::BAR);
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setMidpoint(Vec2(0, 1));
+    bar->setAnchorPoint(Vec2(0, 0.5f));
+    bar->setPosition(_statusExpBar->getPosition());
+    bar->setPercentage(100);
+    // At the placeholder's depth, so the file decides what is drawn over the bar.
+    _statusExpBase->addChild(bar, _statusExpBar->getLocalZOrder());
+    _statusExpProgress = bar;
+}
+
+void MenuLayer::setStatusExp() {
+    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
+    auto exists = info.find("infoExists");
+    int threshold = 30;
+    if (exists != info.end() && exists->second.asBool()) {
+        auto point = info.find("evolutionNecessaryPoint");
+        if (point != info.end()) threshold = point->second.asInt();
+    }
+    setStatusExp(data().getCurrentExp(), threshold);
+}
+
+void MenuLayer::setStatusExp(int exp, int threshold) {
+    const int shown = std::min(exp, threshold);
+    if (_statusExpLabel) _statusExpLabel->setString(format("EXP %d / %d P", shown, threshold));
+    // A threshold of 0 or less (a content fault) counts as a full bar rather than dividing by it.
+    float percent = threshold > 0 ? static_cast<float>(shown) / static_cast<float>(threshold) * 100.0f : 100.0f;
+    if (percent >= 100.0f) percent = 99.9f;
+    if (_statusExpProgress) _statusExpProgress->setPercentage(percent);
+}
+
+void MenuLayer::setStatusLevel() {
+    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
+    auto exists = info.find("infoExists");
+    if (exists == info.end() || !exists->second.asBool() || !_statusLevelNo) return;
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kStatusSheet, kStatusTexture);
+    _statusLevelNo->setSpriteFrame(format("level%02d.png", data().getMainCharacterLevel()));
+    _statusLevelNo->setVisible(true);
+}
+
+void MenuLayer::setStatusItems() {
+    if (_statusItems)
+        for (int tag : {2, 3, 4})
+            if (engine::Node* mark = _statusItems->getChildByTag(tag)) mark->setVisible(true);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kStatusSheet, kStatusTexture);
+    char name[40];
+    if (_stItemText00) {
+        std::snprintf(name, sizeof name, "st_item_text00%s.png", "b");
+        _stItemText00->setSpriteFrame(name);
+        _stItemText00->setVisible(true);
+    }
+    if (_stItemText02) {
+        std::snprintf(name, sizeof name, "st_item_text02%s.png", "b");
+        _stItemText02->setSpriteFrame(name);
+        _stItemText02->setVisible(true);
+    }
+}
+
+void MenuLayer::itemUsed(engine::Ref*) { setStatusItems(); }
+
+// ---- summon countdown ----
+
+void MenuLayer::adventStartCountDown(int seconds) {
+    if (_isAdventCounting) return;
+    const int interval = common::SimFunc::getEnemySummonsInterval();
+    const int now = common::CommFunc::getNowTime();
+    // The countdown's true start, so the next entry's catch-up ends it where this one would.
+    data().setEnemyPrevSummonsTime(now - std::max(0, interval - seconds));
+    _adventRemainSeconds = seconds;
+    _isAdventCounting = true;
+    data().setSummonCountDownLatestTime();
+    showAdventDigits(std::max(seconds, 0));
+    schedule([this](float dt) { adventUpdateCountDown(dt); }, 1.0f, kAdventTimer);
+    if (seconds == interval && _adventTimeMinusBtn) _adventTimeMinusBtn->setVisible(true);
+}
+
+void MenuLayer::adventUpdateCountDown(float) {
+    const int elapsed = common::DataManager::getSummonTimeLeft();
+    _adventRemainSeconds = std::max(_adventRemainSeconds - elapsed, 0);
+    showAdventDigits(_adventRemainSeconds);
+    data().setSummonCountDownLatestTime();
+    if (_adventRemainSeconds > 0) return;
+
+    if (_adventTimeMinusBtn) _adventTimeMinusBtn->setVisible(false);
+    _isAdventCounting = false;
+    unschedule(kAdventTimer);
+    if (_isItemAppearPending) {
+        _isItemAppearPending = false;
+        notifications().postNotification("sim_enemy_summon_item_start");
+    } else {
+        notifications().postNotification("sim_enemy_summon_start");
+    }
+}
+
+void MenuLayer::adventItemUseEnemyAppear(engine::Ref*) {
+    _adventRemainSeconds = 0;
+    _isItemAppearPending = true;
+    adventUpdateCountDown(0);
+}
+
+void MenuLayer::showAdventDigits(int seconds) {
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kMenusSheet, kMenusTexture);
+    const int ones = seconds % 10;
+    const int tens = seconds <= 9 ? 0 : (seconds / 10) % 10;
+    if (_adventOnesDigit) _adventOnesDigit->setSpriteFrame(format("emerge_nb%d.png", ones));
+    if (_adventTensDigit) _adventTensDigit->setSpriteFrame(format("emerge_nb%d.png", tens));
+}
+
+void MenuLayer::onAdventTimeMinus(engine::Ref*) {
+    common::Sounds::playSE("Sounds/button01.mp3");
+    if (_adventTimeMinusBtn) _adventTimeMinusBtn->setVisible(false);
+    _adventRemainSeconds = std::max(_adventRemainSeconds - 10, 0);
+    data().setEnemyPrevSummonsTime(data().getEnemyPrevSummonsTime() - 10);
+    if (data().getTotalGameClear() > 0 || data().getMainCharacterLevel() != 1) openRecommendDialog();
+}
+
+// ---- scratch lives ----
+
+void MenuLayer::setScratchLifeVisible(int lives) {
+    if (!_scratchPoints) return;
+    for (engine::Node* life : _scratchPoints->getChildren()) life->setVisible(lives >= life->getTag());
+}
+
+int MenuLayer::scratchRecoveryAmount() {
+    const int lives = data().getScratchLife();
+    if (lives >= kScratchLivesMax) return 0;
+    const int start = data().getScratchPrevPlayTime();
+    const long long elapsed = static_cast<long long>(common::CommFunc::getNowTime()) - start;
+    if (elapsed < kScratchSeconds) return 0;
+    const int granted = static_cast<int>(std::min<long long>(elapsed / kScratchSeconds, kScratchLivesMax - lives));
+    data().setScratchLife(lives + granted);
+    // The window moves on by what was granted, so the next scene does not grant it again.
+    data().setScratchPrevPlayTime(static_cast<int>(start + static_cast<long long>(granted) * kScratchSeconds));
+    return granted;
+}
+
+void MenuLayer::scratchStartCountDown(int seconds) {
+    if (seconds == kScratchSeconds) data().setScratchPrevPlayTime(common::CommFunc::getNowTime());
+    if (_isScratchCounting) return;
+    startScratchTicks(seconds);
+}
+
+void MenuLayer::startScratchTicks(int seconds) {
+    data().setScratchCountDownLatestTime();
+    if (data().getScratchLife() >= kScratchLivesMax) return;
+    _isScratchCounting = true;
+    _scratchRemainSeconds = seconds < 0 ? kScratchSeconds : seconds;
+    showScratchTime(_scratchRemainSeconds);
+    schedule([this](float dt) { scratchUpdateCountDown(dt); }, 1.0f, kScratchTimer);
+}
+
+void MenuLayer::scratchUpdateCountDown(float) {
+    _scratchRemainSeconds -= common::DataManager::getScratchTimeLeft();
+    int lives = data().getScratchLife();
+    if (lives >= kScratchLivesMax) {
+        setScratchLifeVisible(kScratchLivesMax);
+        showScratchTime(0);
+        _isScratchCounting = false;
+        unschedule(kScratchTimer);
+        return;
+    }
+    showScratchTime(std::max(_scratchRemainSeconds, 0));
+    data().setScratchCountDownLatestTime();
+    if (_scratchRemainSeconds > 0) return;
+
+    // Zero, or past it when the tick came late (time away): whole windows beyond zero give a life
+    // each, and what is left of the last one carries into the next countdown.
+    const int surplus = -_scratchRemainSeconds;
+    lives = std::min(lives + 1 + surplus / kScratchSeconds, kScratchLivesMax);
+    data().setScratchLife(lives);
+    setScratchLifeVisible(lives);
+    _isScratchCounting = false;
+    unschedule(kScratchTimer);
+    if (lives < kScratchLivesMax) {
+        const int carried = surplus % kScratchSeconds;
+        data().setScratchPrevPlayTime(common::CommFunc::getNowTime() - carried);
+        startScratchTicks(kScratchSeconds - carried);
+    }
+}
+
+void MenuLayer::showScratchTime(int seconds) {
+    if (_scratchTimeLabel) _scratchTimeLabel->setString(format("%02d : %02d", seconds / 60, seconds % 60));
+}
+
+void MenuLayer::onScratch(engine::Ref*) {
+    if (tutorialStep() > 0) {
+        if (!isDialogOpen()) showGeneralDialog("tutorial_now", false);
+        return;
+    }
+    const int lives = data().getScratchLife();
+    if (lives <= 0) return;
+    common::Sounds::playSE("Sounds/button00.mp3");
+    // No card, no life spent.
+    if (!openScratchDialog()) return;
+    data().addTotalScratch();
+    data().setScratchCountDownLatestTime();
+    data().setScratchLife(lives - 1);
+    setScratchLifeVisible(lives - 1);
+    if (!_isScratchCounting) scratchStartCountDown(kScratchSeconds);
+}
+
+// ---- buttons ----
+
+void MenuLayer::onMenu(engine::Ref* sender) {
+    if (tutorialStep() > 0) {
+        if (!isDialogOpen()) showGeneralDialog("tutorial_now", false);
+        return;
+    }
+    common::Sounds::playSE("Sounds/menu.mp3");
+    if (isDialogOpen()) removeAllDialog();
+    const int tag = tagOf(sender);
+    if (tag == kPictureBook) notifications().postNotification("sim_menu_batch0_off");
+    if (tag == kQuests) notifications().postNotification("sim_menu_batch3_off");
+    if (tag >= kPictureBook && tag <= kSettings) openMenuTarget(tag);
+}
+
+void MenuLayer::onHelp(engine::Ref*) {
+    common::Sounds::playSE("Sounds/button00.mp3");
+    openHelpLayer();
+}
+
+void MenuLayer::onAndroidSpecial(engine::Ref*) {
+    common::Sounds::playSE("Sounds/button00.mp3");
+    if (tutorialStep() > 0 && !isDialogOpen()) showGeneralDialog("tutorial_now", false);
+}
+
+void MenuLayer::onReservationItem(engine::Ref*) {
+    if (data().receivedReservationPrivilege()) return;
+    if (++_reservationTapCount != 10) return;
+    common::Sounds::playSE("Sounds/button00.mp3");
+    common::PointManager::setAddPoint(15);
+    data().setReceivedReservationPrivilege(true);
+    showGeneralDialog("review_item_present", true);
+}
+
+// ---- badges ----
+
+void MenuLayer::batch0On(engine::Ref*) {
+    if (_button0Batch) _button0Batch->setVisible(true);
+}
+void MenuLayer::batch0Off(engine::Ref*) {
+    if (_button0Batch) _button0Batch->setVisible(false);
+}
+void MenuLayer::batch3On(engine::Ref*) {
+    if (_button3Batch) _button3Batch->setVisible(true);
+}
+void MenuLayer::batch3Off(engine::Ref*) {
+    if (_button3Batch) _button3Batch->setVisible(false);
+}
+
+// ---- the scene around ----
+
+void MenuLayer::setTutorialStepSource(std::function<int()> source) { tutorialSource() = std::move(source); }
+
+int MenuLayer::tutorialStep() { return tutorialSource() ? tutorialSource()() : 0; }
+
+bool MenuLayer::isDialogOpen() {
+    engine::Node* container = ModalLayer::findDialogContainer();
+    return container && container->getChildrenCount() > 0;
+}
+
+void MenuLayer::removeAllDialog() {
+#ifdef ORVANE_HAVE_MAIN_GAME
+    if (auto* game = dynamic_cast<MainGame*>(ModalLayer::findMainGameLayer())) {
+        game->removeAllDialog();
+        return;
+    }
+#endif
+    engine::log("MenuLayer: no main game layer to close the dialogs of");
+}
+
+void MenuLayer::showGeneralDialog(const char* key, bool closeButtonMode) {
+    ModalLayer::open(GeneralDialogCreator::createLayer(key, closeButtonMode));
+}
+
+bool MenuLayer::openMenuTarget(int tag) {
+    // Each dialog's own work wires its button here.
+    static const char* const kWaiting[] = {"the picture book", "the story list", "the item dialog",
+                                           "the quest dialog", "the settings dialog"};
+    if (tag < kPictureBook || tag > kSettings) return false;
+    engine::log("MenuLayer::onMenu: %s is not available yet", kWaiting[tag]);
+    return false;
+}
+
+bool MenuLayer::openScratchDialog() {
+    engine::log("MenuLayer::onScratch: the scratch card is not available yet; no life is spent");
+    return false;
+}
+
+bool MenuLayer::openRecommendDialog() {
+    engine::log("MenuLayer::onAdventTimeMinus: the recommendation dialog is not available yet");
+    return false;
+}
+
+bool MenuLayer::openHelpLayer() {
+    engine::log("MenuLayer::onHelp: the help layer is not available yet");
+    return false;
+}
