@@ -22,6 +22,7 @@
 // owns. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,12 +47,16 @@ public:
     // "ccbItems/<className>.ccbi".
     static std::string sceneFileFor(const std::string& className);
 
+    // Adds the other custom classes a dialog's file (or a file it includes) names.
+    using ClassRegistrar = std::function<void(engine::LoaderLibrary&)>;
+
     // See above. D needs a default constructor that SceneDialog may call (declare
     // `friend class SceneDialog;` when it is protected).
     template <class D>
-    static D* createFromFile(const std::string& className) {
+    static D* createFromFile(const std::string& className, const ClassRegistrar& moreClasses = {}) {
         static_assert(std::is_base_of_v<SceneDialog, D>, "dialogs made from scene files derive from SceneDialog");
         engine::SceneReader reader;
+        if (moreClasses) moreClasses(reader.getLoaderLibrary());
         reader.getLoaderLibrary().registerClass(className, [] { return static_cast<engine::Node*>(construct<D>()); });
         const std::string file = sceneFileFor(className);
         engine::Node* root = reader.readFile(file);

@@ -1,5 +1,6 @@
-// The shared dialog base as a new dialog uses it: members, a button selector, a timeline callback
-// and its end, an observer that goes with the dialog, and a file whose root is another class.
+// The shared dialog base as a new dialog uses it: members (one of a custom class of its own), a
+// button selector, a timeline callback and its end, an observer that goes with the dialog, and a
+// file whose root is another class.
 #include "DialogFixture.h"
 
 #include <string>
@@ -26,6 +27,10 @@ Layer {
             text = "Probe"
             position = 280, 300
         }
+        Node part {
+            class = ProbePart
+            member = part
+        }
         ControlButton ok {
             member = ok
             background = "ccbResources/Dialog/choicebutton.png"
@@ -42,10 +47,21 @@ timeline beat {
 }
 )";
 
+// A custom class inside the dialog's file, registered by the creator.
+class ProbePart : public engine::Node {
+public:
+    static ProbePart* create() {
+        auto* p = new ProbePart();
+        p->autorelease();
+        return p;
+    }
+};
+
 class ProbeDialog : public SceneDialog {
 public:
     ProbeDialog() {
         bindMember("title", title);
+        bindMember("part", part);
         bindMember("ok", ok);
         bindSelector("onOk", &ProbeDialog::onOk);
         bindCallback("onBeat", &ProbeDialog::onBeat);
@@ -64,6 +80,7 @@ public:
 
     engine::RefPtr<engine::Label> title;
     engine::RefPtr<engine::ControlButton> ok;
+    engine::RefPtr<ProbePart> part;
     std::vector<std::string>* events = nullptr;
 };
 
@@ -72,8 +89,10 @@ using SceneDialogTest = DialogTest;
 TEST_F(SceneDialogTest, ANewDialogIsItsDeclarationsAndItsBehaviour) {
     writeOverride("ccbItems/ProbeDialog.ccbi", kProbeScene);
     std::vector<std::string> events;
-    ProbeDialog* d = SceneDialog::createFromFile<ProbeDialog>("ProbeDialog");  // not held: it goes when closed
+    ProbeDialog* d = SceneDialog::createFromFile<ProbeDialog>(  // not held: it goes when closed
+        "ProbeDialog", [](engine::LoaderLibrary& lib) { lib.registerClass<ProbePart>("ProbePart"); });
     ASSERT_NE(d, nullptr);
+    EXPECT_NE(d->part, nullptr) << "the creator's extra class was made";
     d->events = &events;
     ASSERT_NE(d->title, nullptr);
     ASSERT_NE(d->ok, nullptr);
