@@ -36,9 +36,9 @@ std::string EnemyCharacter::textureFile(const std::string& kind) {
 }
 
 std::string EnemyCharacter::frameName(const std::string& kind, int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d.png", n);
-    return kind + buf;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%02d.png", kind.c_str(), n);
+    return buf;
 }
 
 EnemyCharacter* EnemyCharacter::create() {

@@ -30,9 +30,9 @@ std::string MainCharacter::bodyFrameName(int n) {
 }
 
 std::string MainCharacter::bubbleFrameName(const std::string& formKey, int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d.png", n);
-    return formKey + buf;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%02d.png", formKey.c_str(), n);
+    return buf;
 }
 
 MainCharacter* MainCharacter::create() {
