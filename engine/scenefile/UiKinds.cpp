@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemLabel.h"
+#include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
@@ -142,8 +143,9 @@ bool applyMenuItem(Node* n, const SceneEntry& e, PropertyContext& ctx) {
     return true;
 }
 
-bool applyMenuItemImage(Node* n, const SceneEntry& e, PropertyContext& ctx) {
-    auto* m = static_cast<MenuItemImage*>(n);
+// The pictures of a MenuItemSprite (and so of a MenuItemImage).
+bool applyMenuItemSprite(Node* n, const SceneEntry& e, PropertyContext& ctx) {
+    auto* m = static_cast<MenuItemSprite*>(n);
     const std::string& k = e.key.text;
     if (k != "normal" && k != "selected" && k != "disabled") return false;
     Sprite* s = picture(e, ctx);
@@ -233,9 +235,13 @@ void registerUiKinds() {
     NodeKind::add({"MenuItem", nullptr, [] { return static_cast<Node*>(MenuItem::create()); }, isA<MenuItem>(),
                    applyMenuItem, {"selector", "enabled"}},
                   "Node");
-    NodeKind::add({"MenuItemImage", nullptr, [] { return static_cast<Node*>(MenuItemImage::create("", "")); },
-                   isA<MenuItemImage>(), applyMenuItemImage, {"normal", "selected", "disabled"}},
+    NodeKind::add({"MenuItemSprite", nullptr,
+                   [] { return static_cast<Node*>(MenuItemSprite::create(nullptr, nullptr)); }, isA<MenuItemSprite>(),
+                   applyMenuItemSprite, {"normal", "selected", "disabled"}},
                   "MenuItem");
+    NodeKind::add({"MenuItemImage", nullptr, [] { return static_cast<Node*>(MenuItemImage::create("", "")); },
+                   isA<MenuItemImage>(), nullptr, {}},
+                  "MenuItemSprite");
     NodeKind::add({"MenuItemLabel", nullptr,
                    [] { return static_cast<Node*>(MenuItemLabel::create(Label::create())); }, isA<MenuItemLabel>(),
                    applyMenuItemLabel, {"font", "text", "fontSize", "disabledColor"}},

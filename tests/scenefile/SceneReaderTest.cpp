@@ -91,6 +91,7 @@ Layer root {
         MenuItemImage skip { tag = 11; selector = onItem; normal = "btn.png"; selected = "btn_on.png"; disabled = "pics/a.png"; enabled = false }
         MenuItemLabel more { tag = 12; selector = owner.onItem; font = "fonts/t.fnt"; text = "Go"; fontSize = 20; disabledColor = 9, 9, 9 }
         MenuItem plain { tag = 13; selector = root.onItem; enabled = true }
+        MenuItemSprite pics { normal = "icon.png" }
     }
     ScrollView list {
         viewSize = 200, 100
@@ -260,7 +261,9 @@ TEST_F(SceneReaderTest, EverythingBuildsTheExpectedTree) {
     auto* skip = menu->getChildByName<MenuItemImage*>("skip");
     auto* more = menu->getChildByName<MenuItemLabel*>("more");
     auto* plain = menu->getChildByName<MenuItem*>("plain");
-    ASSERT_TRUE(skip && more && plain);
+    auto* pics = menu->getChildByName<MenuItemSprite*>("pics");
+    ASSERT_TRUE(skip && more && plain && pics);
+    EXPECT_EQ(pics->getContentSize(), Size(12, 12));
     EXPECT_FALSE(skip->isEnabled());
     EXPECT_EQ(skip->getContentSize(), Size(20, 10));
     ASSERT_NE(skip->getSelectedImage(), nullptr);
