@@ -202,8 +202,6 @@ void SceneBuild::rememberCorner(const Node* node, Corner corner) {
     auto it = _infoByNode.find(node);
     if (it == _infoByNode.end()) return;
     it->second.corner = corner;
-    for (auto& [n, info] : _named)
-        if (info.node == node) info.corner = corner;
 }
 
 int& SceneBuild::nodeValue(const Node* node, const std::string& key, int initial) {
@@ -471,7 +469,7 @@ void SceneBuild::buildTrack(const SceneBlock& b, Timeline& tl, const std::string
     NodeInfo info;
     auto it = _named.find(nodeName);
     if (it != _named.end()) {
-        info = it->second;
+        info = _infoByNode[it->second.node];
     } else if (nodeName == "root") {
         info = _infoByNode[_root.get()];
     } else {

@@ -36,7 +36,7 @@ public:
                 while (_i < _s.size() && _s[_i] != '\n' && _s[_i] != '\r') ++_i;
                 continue;
             }
-            out = Lexeme{};
+            out.type = Lexeme::Type::End;
             out.line = _line;
             if (c == '\n' || c == '\r') {
                 ++_i;
@@ -55,6 +55,8 @@ public:
             }
             out.type = Lexeme::Type::Token;
             out.token.line = _line;
+            out.token.number = 0;
+            out.token.text.clear();
             if (c == '"') return string(out.token);
             if (isDigit(c) || ((c == '-' || c == '+' || c == '.') && _i + 1 < _s.size() &&
                                (isDigit(_s[_i + 1]) || _s[_i + 1] == '.')))
@@ -93,7 +95,7 @@ private:
             break;
         }
         t.kind = SceneToken::Kind::Word;
-        t.text = std::string(_s.substr(start, _i - start));
+        t.text.assign(_s.substr(start, _i - start));
         if (_i < _s.size() && _s[_i] == '.') return fail("bad word \"" + t.text + ".\"");
         return true;
     }
@@ -115,13 +117,13 @@ private:
                 _i = save;
             }
         }
-        std::string text(_s.substr(start, _i - start));
-        t.text = text;
-        const char* b = text.c_str() + (text[0] == '+' ? 1 : 0);
-        const char* e = text.c_str() + text.size();
+        std::string_view text = _s.substr(start, _i - start);
+        t.text.assign(text);
+        const char* b = text.data() + (text[0] == '+' ? 1 : 0);
+        const char* e = text.data() + text.size();
         double v = 0;
         auto r = std::from_chars(b, e, v);
-        if (r.ec != std::errc() || r.ptr != e) return fail("bad number \"" + text + "\"");
+        if (r.ec != std::errc() || r.ptr != e) return fail("bad number \"" + t.text + "\"");
         t.number = v;
         t.kind = SceneToken::Kind::Number;
         if (_i < _s.size() && _s[_i] == '%') {
@@ -129,7 +131,7 @@ private:
             t.kind = SceneToken::Kind::Percent;
         }
         if (_i < _s.size() && (isWordChar(_s[_i]) || _s[_i] == '.' || _s[_i] == '"'))
-            return fail("bad number \"" + text + std::string(1, _s[_i]) + "...\" (a unit or a missing separator?)");
+            return fail("bad number \"" + t.text + std::string(1, _s[_i]) + "...\" (a unit or a missing separator?)");
         return true;
     }
 
@@ -316,7 +318,7 @@ private:
     }
 
     bool item(SceneBlock& block, int depth) {
-        Lexeme first = _cur;
+        Lexeme first = std::move(_cur);
         if (!advance()) return false;
         if (_cur.type == Lexeme::Type::Equals) return entry(block, first);
         if (first.token.kind != SceneToken::Kind::Word)
@@ -325,7 +327,7 @@ private:
         child.line = first.line;
         child.header.push_back(first.token);
         while (_cur.type == Lexeme::Type::Token) {
-            child.header.push_back(_cur.token);
+            child.header.push_back(std::move(_cur.token));
             if (!advance()) return false;
         }
         if (_cur.type != Lexeme::Type::Open) {
@@ -348,16 +350,16 @@ private:
         return _cur.type == Lexeme::Type::Newline || _cur.type == Lexeme::Type::End || _cur.type == Lexeme::Type::Close;
     }
 
-    bool entry(SceneBlock& block, const Lexeme& key) {
+    bool entry(SceneBlock& block, Lexeme& key) {
         SceneEntry e;
-        e.key = key.token;
+        e.key = std::move(key.token);
         e.line = key.line;
         if (!advance()) return false;  // past "="
         for (;;) {
             if (_cur.type != Lexeme::Type::Token)
                 return fail(_cur.line, "expected a value after " + (e.values.empty() ? std::string("\"=\"") : "\",\"") +
                                            ", got " + describe(_cur));
-            e.values.push_back(_cur.token);
+            e.values.push_back(std::move(_cur.token));
             if (!advance()) return false;
             if (_cur.type != Lexeme::Type::Comma) break;
             if (!advance()) return false;
@@ -366,11 +368,11 @@ private:
             if (_cur.token.kind != SceneToken::Kind::Word)
                 return fail(_cur.line, "expected \",\" or an option name before " + describe(_cur));
             SceneOption o;
-            o.name = _cur.token;
+            o.name = std::move(_cur.token);
             if (!advance()) return false;
             if (_cur.type != Lexeme::Type::Token)
                 return fail(_cur.line, "expected a value for the option \"" + o.name.text + "\", got " + describe(_cur));
-            o.value = _cur.token;
+            o.value = std::move(_cur.token);
             e.options.push_back(std::move(o));
             if (!advance()) return false;
         }
