@@ -131,7 +131,7 @@ bool UserDefault::openFile() {
     sqlite3_busy_timeout(_db, 2000);
     if (!queryText(_db, "PRAGMA journal_mode=WAL", row, why)) return bad(why);
     if (row != "wal") log("UserDefault: \"%s\" runs in journal mode %s, not wal", _path.c_str(), row.c_str());
-    if (sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return bad(sqlite3_errmsg(_db));
     if (!queryText(_db, "PRAGMA integrity_check", row, why)) return bad(why);
     if (row != "ok") {
@@ -267,7 +267,8 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 void UserDefault::flush() {
-    if (_db) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Every setter has already committed; SQLite's own checkpoints fold the log back in. Syncing
+    // here on every write would cost a disk flush per collected item for no gain after a kill.
 }
 
 }  // namespace engine

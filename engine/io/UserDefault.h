@@ -2,9 +2,13 @@
 // writable folder (or the file given to openAt). One row per key with its type.
 //
 // Durability: every setter commits its own transaction before it returns, so a killed process
-// loses nothing it had written. The database runs with journal_mode=WAL and synchronous=FULL:
-// each commit is fsync'ed into the write-ahead log, so a committed write also survives a power
-// cut or an OS crash, and an interrupted one is rolled back on the next open.
+// loses nothing it had written. The database runs with journal_mode=WAL and synchronous=NORMAL:
+// a commit is written to the write-ahead log before the setter returns (a kill cannot lose it),
+// and the log is synced at each checkpoint. After a power cut or an OS crash the file is always
+// consistent, but the commits since the last checkpoint may be lost; an interrupted commit is
+// rolled back on the next open. (synchronous=FULL would sync every commit: about ten times the
+// cost of a write, paid on every collected item, for the last seconds before a power cut.)
+// flush() has nothing left to do and returns at once.
 //
 // Reads: an absent key gives the caller's default and writes nothing. A value read with another
 // type than it was stored with converts as engine::Value documents (stored int 12 read as a
