@@ -17,6 +17,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -28,6 +29,13 @@ constexpr int kMouseTouchId = 0;
 void stepFrame(double dt) {
     Clock::getInstance().advance(dt);
     Director::getInstance().mainLoop(dt);
+}
+
+// Headless frames wait for pictures being decoded, so an asynchronous load completes on the
+// next frame whatever the machine's speed, and a seeded run replays exactly.
+void stepHeadlessFrame(double dt) {
+    TextureCache::getInstance().waitForWorker();
+    stepFrame(dt);
 }
 
 // Scripted input, replayed on the virtual clock.
@@ -110,7 +118,7 @@ int runHeadless(Application& app, const AppOptions& o) {
     while (!director.isEnded()) {
         if (o.runSeconds && gameTime + 1e-9 >= *o.runSeconds) break;
         player.beforeFrame(gameTime, dt, app);
-        stepFrame(dt);
+        stepHeadlessFrame(dt);
         gameTime += dt;
         for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
             if (taken[i] || o.screenshots[i].at < 0 || o.screenshots[i].at > gameTime + 1e-9) continue;
@@ -219,7 +227,7 @@ int runWindowed(Application& app, const AppOptions& o) {
 }  // namespace
 
 void HeadlessDriver::step() {
-    stepFrame(_dt);
+    stepHeadlessFrame(_dt);
     _gameTime += _dt;
 }
 

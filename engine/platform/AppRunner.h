@@ -1,7 +1,8 @@
 // Runs an Application: the SDL window loop on the desktop, or the headless driver.
 //
 // Headless: a virtual clock that starts at --start-epoch (or now) and advances 1/60 s x
-// --time-scale each frame, as fast as the CPU allows; scripted input from --input; screenshots
+// --time-scale each frame, as fast as the CPU allows; each frame first waits for pictures
+// being decoded, so asynchronous loads land on a fixed frame; scripted input from --input; screenshots
 // rendered offscreen only on the frames that ask for them; stops after --run-seconds of game
 // time or when the Director ends.
 //
