@@ -1,22 +1,53 @@
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
 
+#include "Classes/Ads/AdManager.h"
+#include "Classes/Ads/Nimbet.h"
+#include "Classes/Common/DataManager.h"
+#include "Classes/Common/SimFunc.h"
+#include "Classes/Common/Sounds.h"
+#include "Classes/Platform/LocalNotification.h"
+#include "Classes/Autoplay.h"
+#include "Classes/SplashScene.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = engine::Director::getInstance();
     engine::GLView* view = engine::GLView::get();
     if (!view) view = engine::GLView::createWithName("SimOrvaneEn");
+    engine::Size frame = view->getFrameSize();
+    engine::log("getWinSize:[%f]x[%f]", frame.width, frame.height);
     view->setDesignResolutionSize(640, 1136);
+    director.setContentScaleFactor(1.0f);
+    engine::Size size = director.getWinSize();
+    engine::log("デヴァイスの幅:%f デヴァイスの高さ:%f", size.width, size.height);
+    common::DataManager::getInstance()->setDeviceDefaultHeight(size.height);
     director.setAnimationInterval(1.0 / 60.0);
-    // The game's scenes arrive with the start-up flow; until then an empty scene runs.
-    engine::log("AppDelegate: start-up scenes are not built yet; running an empty scene");
-    director.runWithScene(engine::Scene::create());
+    engine::ControlButton::setDefaultTitleFont("fonts/orvaneFont.fnt");
+    Ads::Nimbet::getInstance().loadNimbet(&AppDelegate::loadNimbetCallBack);
+    director.runWithScene(SplashScene::scene());
+    Ext::LocalNotification::cancel(1);
+    if (getOptions().autoplay) Autoplay::getInstance().start();
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance().stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+    engine::Audio::get().pauseBackgroundMusic();
+    common::SimFunc::setLocalNotification();
+}
 
-void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance().startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+    engine::Audio::get().resumeBackgroundMusic();
+    Ext::LocalNotification::cancel(1);
+}
+
+void AppDelegate::loadNimbetCallBack(int status) {
+    engine::log("loadNimbetCallBack:%d", status);
+    common::Sounds::preload();
+    Ads::AdManager::getInstance().initVideo("video_1");
+}

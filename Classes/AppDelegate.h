@@ -1,4 +1,4 @@
-// The application object: launch, background and foreground.
+// The application object: what the platform calls at launch, in the background and back.
 #pragma once
 
 #include "engine/platform/Application.h"
@@ -8,4 +8,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The completion of the remote ad-configuration request: runs once, whatever its outcome.
+    static void loadNimbetCallBack(int status);
 };

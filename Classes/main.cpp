@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/AppRunner.h"
 

@@ -16,11 +16,7 @@
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scenefile/SceneReader.h"
 
-// The main game scene is built alongside this layer; its dialog clearing is used once it exists.
-#if __has_include("Classes/MainGame.h")
 #include "Classes/MainGame.h"
-#define ORVANE_HAVE_MAIN_GAME 1
-#endif
 
 using engine::Vec2;
 
@@ -448,12 +444,10 @@ bool MenuLayer::isDialogOpen() {
 }
 
 void MenuLayer::removeAllDialog() {
-#ifdef ORVANE_HAVE_MAIN_GAME
     if (auto* game = dynamic_cast<MainGame*>(ModalLayer::findMainGameLayer())) {
         game->removeAllDialog();
         return;
     }
-#endif
     engine::log("MenuLayer: no main game layer to close the dialogs of");
 }
 

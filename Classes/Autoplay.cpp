@@ -1,0 +1,80 @@
+#include "Classes/Autoplay.h"
+
+#include <vector>
+
+#include "Classes/MainGame.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+
+namespace {
+const char* const kTimer = "autoplay";
+}
+
+Autoplay& Autoplay::getInstance() {
+    static Autoplay a;
+    return a;
+}
+
+void Autoplay::start(float period) {
+    if (_running) return;
+    _running = true;
+    engine::log("Autoplay: on");
+    engine::Director::getInstance().getScheduler().schedule([this](float) { act(); }, this, period,
+                                                            engine::Scheduler::REPEAT_FOREVER, period, false, kTimer);
+}
+
+void Autoplay::stop() {
+    if (!_running) return;
+    _running = false;
+    engine::Director::getInstance().getScheduler().unschedule(kTimer, this);
+}
+
+void Autoplay::tap(engine::Vec2 at) {
+    auto& ed = engine::EventDispatcher::getInstance();
+    int id = ++_nextTouchId;
+    ed.touchBegan(id, at);
+    ed.touchEnded(id, at);
+    ++_taps;
+}
+
+void Autoplay::swipe(engine::Vec2 from, engine::Vec2 to) {
+    auto& ed = engine::EventDispatcher::getInstance();
+    int id = ++_nextTouchId;
+    ed.touchBegan(id, from);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) ed.touchMoved(id, from + (to - from) * (static_cast<float>(i) / kSteps));
+    ed.touchEnded(id, to);
+    ++_swipes;
+}
+
+void Autoplay::act() {
+    MainGame* game = MainGame::getRunning();
+    if (!game || !game->isTouchReady()) return;
+    engine::Node* dialogs = game->getDialogContainer();
+    if (dialogs && dialogs->getChildrenCount() > 0) {
+        // A message dialog closes on a tap once it has opened.
+        engine::Size win = engine::Director::getInstance().getWinSize();
+        tap({win.width / 2, win.height / 2});
+        return;
+    }
+    std::vector<engine::Node*> prey, items;
+    for (engine::Node* n : game->getChildren()) {
+        if (!n->isVisible()) continue;
+        if (n->getTag() == MainGame::kTagEnemy) prey.push_back(n);
+        else if (n->getTag() == MainGame::kTagExpItem && n->getNumberOfRunningActions() <= 1) items.push_back(n);
+    }
+    auto& rnd = engine::Random::getInstance();
+    if (!items.empty()) {
+        engine::Node* item = items[static_cast<std::size_t>(rnd.nextInt(0, static_cast<int>(items.size()) - 1))];
+        engine::Vec2 p = game->convertToWorldSpace(item->getPosition());
+        swipe(p - engine::Vec2(40, 0), p + engine::Vec2(40, 0));
+        return;
+    }
+    if (!prey.empty()) {
+        engine::Node* enemy = prey[static_cast<std::size_t>(rnd.nextInt(0, static_cast<int>(prey.size()) - 1))];
+        tap(game->convertToWorldSpace(enemy->getPosition()));
+    }
+}

@@ -1,0 +1,28 @@
+// Plays the game the way a player would, with injected touches only: taps prey as they come,
+// swipes over items, taps an open dialog to close it, and otherwise waits. Used by --autoplay.
+// Its choices draw on the game's seeded generator, so a run with a given seed replays exactly.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+class Autoplay {
+public:
+    static Autoplay& getInstance();
+    // Starts or stops the player; it acts every `period` seconds of game time.
+    void start(float period = 0.4f);
+    void stop();
+    bool isRunning() const { return _running; }
+    int getTaps() const { return _taps; }
+    int getSwipes() const { return _swipes; }
+
+private:
+    void act();
+    void tap(engine::Vec2 at);
+    void swipe(engine::Vec2 from, engine::Vec2 to);
+
+    bool _running = false;
+    int _taps = 0, _swipes = 0;
+    int _nextTouchId = 5000;
+};

@@ -1,0 +1,492 @@
+#include "Classes/MainGame.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Classes/Common/CommFunc.h"
+#include "Classes/Common/DataManager.h"
+#include "Classes/Common/SimFunc.h"
+#include "Classes/Common/Sounds.h"
+#include "Classes/GameDialog/GeneralDialog.h"
+#include "Classes/GameDialog/GeneralDialogCreator.h"
+#include "Classes/GameDialog/ModalLayer.h"
+#include "Classes/GameItems/EnemyCharacter.h"
+#include "Classes/GameItems/ExpItem.h"
+#include "Classes/GameItems/MainCharacter.h"
+#include "Classes/GameItems/MenuLayer.h"
+#include "Classes/GameItems/SubMessage.h"
+#include "Classes/Platform/GoogleAnalytics.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/render/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/SceneReader.h"
+
+using engine::log;
+
+namespace {
+constexpr float kWindowWidth = 640;
+const char* const kRegularBatch = "regular";
+const char* const kItemBatch = "item";
+const char* const kEntryBatch = "entry";
+const char* const kTutorialBatch = "tutorial";
+
+engine::NotificationCenter& nc() { return engine::NotificationCenter::getInstance(); }
+}  // namespace
+
+// ---- creation ----
+
+engine::Scene* MainGame::createScene() { return createScene(false, false); }
+engine::Scene* MainGame::createScene(bool isAfterEnding) { return createScene(isAfterEnding, false); }
+
+engine::Scene* MainGame::createScene(bool isAfterEnding, bool showOpeningTalk) {
+    auto* scene = engine::Scene::create();
+    MainGame* layer = MainGame::create();
+    if (!layer) return scene;
+    layer->setCreationFlags(isAfterEnding, showOpeningTalk);
+    scene->addChild(layer, 0, kGameLayerTag);
+    return scene;
+}
+
+MainGame* MainGame::getRunning() {
+    engine::Scene* s = engine::Director::getInstance().getRunningScene();
+    return s ? dynamic_cast<MainGame*>(s->getChildByTag(kGameLayerTag)) : nullptr;
+}
+
+void MainGame::setCreationFlags(bool isAfterEnding, bool showOpeningTalk) {
+    _isAfterEnding = isAfterEnding;
+    _showOpeningTalk = showOpeningTalk;
+}
+
+MainGame* MainGame::createBare() {
+    auto* m = new MainGame();
+    m->init();
+    m->autorelease();
+    return m;
+}
+
+MainGame* MainGame::create() {
+    engine::SceneReader reader;
+    reader.getLoaderLibrary().registerClass("MainGame", [] { return static_cast<engine::Node*>(createBare()); });
+    auto* game = dynamic_cast<MainGame*>(reader.readFile("ccbItems/MainGame.ccbi"));
+    if (!game) {
+        log("MainGame: \"ccbItems/MainGame.ccbi\" did not give a MainGame layer; using a bare one");
+        return createBare();
+    }
+    game->_animationManager = reader.getAnimationManager();
+    return game;
+}
+
+bool MainGame::assignMember(engine::Ref*, const std::string& name, engine::Node* node) {
+    if (name == "bgImage") return engine::bindMember(_bgImage, node, name);
+    if (name == "wall") return engine::bindMember(_wall, node, name);
+    if (name == "whiteLayer") return engine::bindMember(_whiteLayer, node, name);
+    return false;
+}
+
+bool MainGame::init() {
+    engine::Layer::init();
+    log("MainGame::init");
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->setSwallowTouches(false);
+    _touchListener->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
+    _touchListener->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
+    _touchListener->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
+    _touchListener->onTouchCancelled = [](engine::Touch*) {};
+    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(_touchListener.get(), -127);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/Common.plist",
+                                                                    "ccbResources/Common.png");
+    auto* data = common::DataManager::getInstance();
+    for (const char* key : {"gameclear_7a", "gameclear_7b", "gameclear_7c"})
+        if (data->isOpenEnding(key)) data->setOpenStory(key, true);
+    if (data->isOpenEnding("gameclear_7d"))
+        for (const char* key : {"gameclear_7d", "gameclear_7d_0", "gameclear_7d_1"}) data->setOpenStory(key, true);
+    return true;
+}
+
+MainGame::~MainGame() {
+    if (_touchListener) engine::EventDispatcher::getInstance().removeEventListener(_touchListener.get());
+    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("ccbResources/MainGame/MainGame.plist");
+}
+
+// ---- lifecycle ----
+
+void MainGame::registerObservers() {
+    auto& n = nc();
+    n.addObserver(this, &MainGame::enemyTouchedEvent, "sim_enemy_touch");
+    n.addObserver(this, &MainGame::completeEnemySummonInterval, "sim_enemy_summon_start");
+    n.addObserver(this, &MainGame::completeEnemySummonItemInterval, "sim_enemy_summon_item_start");
+    n.addObserver(this, &MainGame::expItemGot, "sim_exp_item_get");
+    n.addObserver(this, &MainGame::levelUpEvolutionChoiced, "sim_evolution_choiced");
+    n.addObserver(this, &MainGame::expItemPresentEvent, "sim_exp_item_present");
+    n.addObserver(this, &MainGame::restartLevelReset, "sim_restart");
+    n.addObserver(this, &MainGame::evolutionDialogCloseEvent, "sim_evolution_dialog_close");
+    n.addObserver(this, &MainGame::levelUpTalkEnd, "sim_evolution_before_talk_end");
+    n.addObserver(this, &MainGame::levelUpAfterTalkEnd, "sim_evolution_after_talk_end");
+    n.addObserver(this, &MainGame::gameClearedCallBack, "sim_game_cleared");
+    n.addObserver(this, &MainGame::textBoxStartEvent, "text_box_start");
+    n.addObserver(this, &MainGame::textBoxEndEvent, "text_box_end");
+    n.addObserver(this, &MainGame::snsShareLevelUpCallback, "sns_share_level_up");
+    n.addObserver(this, &MainGame::snsSharePicBookCallback, "sns_share_pic_book");
+    n.addObserver(this, &MainGame::rewardPointReceiveDialogEvent, "reward_point_receive_dialog");
+    n.addObserver(this, &MainGame::tutorialStartEvent, "sim_tutorial_start");
+    n.addObserver(this, &MainGame::callAllEnemyKill, "ENEMY_APPEAR_callAllEnemyKill");
+}
+
+bool MainGame::isReturningPlayer() const {
+    auto* data = common::DataManager::getInstance();
+    return data->getMainCharacterLevel() != 1 || data->getTotalGameClear() > 0;
+}
+
+void MainGame::onEnter() {
+    engine::Layer::onEnter();
+    log("MainGame::onEnter");
+    registerObservers();
+    int now = common::CommFunc::getNowTime();
+    log("現在の時間(UNIXTIME):%d", now);
+
+    _menuLayer = MenuLayer::create();
+    if (_menuLayer) addChild(_menuLayer, 9999, kTagMenuLayer);
+
+    if (isReturningPlayer() || _forceEntryCatchUp) {
+        int prev = common::DataManager::getInstance()->getEnemyPrevSummonsTime();
+        int interval = common::SimFunc::getEnemySummonsInterval();
+        // A clock set backwards counts as no time away.
+        long long elapsed = std::max(0LL, static_cast<long long>(now) - prev);
+        if (elapsed < interval) {
+            if (_menuLayer) _menuLayer->adventStartCountDown(interval - static_cast<int>(elapsed));
+        } else {
+            enemiesSummonsSimultaneous();
+        }
+    }
+
+    _subMessage = SubMessage::create();
+    addChild(_subMessage, 9999, kTagSubMessage);
+    _subMessage->setVisible(false);
+    MenuLayer::setTutorialStepSource([] {
+        MainGame* game = MainGame::getRunning();
+        return game && game->_subMessage ? game->_subMessage->getTutorialStep() : 0;
+    });
+
+    _dialogContainer = engine::Node::create();
+    _dialogContainer->setAnchorPoint({0, 1});
+    _dialogContainer->setPosition(0, 0);
+    addChild(_dialogContainer, 10001, kTagDialogContainer);
+
+    _mainCharacter = MainCharacter::create();
+    _mainCharacter->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(_mainCharacter, 0, kTagMainCharacter);
+
+    if (_showOpeningTalk) {
+        // The first-start conversation comes with the tutorial.
+        log("MainGame: the first-start conversation is not available yet");
+        common::Sounds::playBgm();
+    } else {
+        // Unconditional, so a relaunch with the track already recorded is not silent.
+        common::Sounds::playBgm();
+    }
+    schedule([this](float) { checkQuest(); }, 10.0f, "quest_check");
+}
+
+void MainGame::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    log("MainGame::onEnterTransitionDidFinish");
+    if (isReturningPlayer()) common::SimFunc::checkDailyBonus();
+    if (_isAfterEnding) gameClearedCallBack(nullptr);
+    _isTouchReady = true;
+}
+
+void MainGame::onExit() {
+    nc().removeAllObservers(this);
+    if (_touchListener) engine::EventDispatcher::getInstance().removeEventListener(_touchListener.get());
+    engine::Layer::onExit();
+}
+
+// ---- summoning ----
+
+int MainGame::getEnemyCount() const {
+    return static_cast<int>(std::count_if(_children.begin(), _children.end(),
+                                          [](const engine::Node* n) { return n->getTag() == kTagEnemy; }));
+}
+
+int MainGame::getExpItemCount() const {
+    return static_cast<int>(std::count_if(_children.begin(), _children.end(), [](const engine::Node* n) {
+        return n->getTag() == kTagExpItem && n->getPositionX() >= 0 && n->getPositionX() <= kWindowWidth;
+    }));
+}
+
+void MainGame::addEnemyAt(EnemyCharacter* enemy) {
+    if (!enemy) return;
+    float x = (engine::Random::getInstance().nextInt(0, 1) == 0) ? 0.0f : kWindowWidth;
+    enemy->setPosition(x, getContentSize().height / 2);
+    addChild(enemy, 0, kTagEnemy);
+}
+
+void MainGame::enemySummons() { addEnemyAt(EnemyCharacter::create()); }
+
+void MainGame::startBatch(const char* kind, int count, float delay, float interval, void (MainGame::*summon)()) {
+    // Each batch is its own timer, so a batch that starts while another runs does not cut it
+    // short: every batch delivers its whole count.
+    std::string key = std::string("batch_") + kind + "_" + std::to_string(++_batchSerial);
+    schedule([this, summon](float) { (this->*summon)(); }, interval, static_cast<unsigned>(std::max(count, 1) - 1),
+             delay, key);
+}
+
+void MainGame::stopBatches(const char* kind) {
+    std::string prefix = std::string("batch_") + kind + "_";
+    for (unsigned i = 1; i <= _batchSerial; ++i) unschedule(prefix + std::to_string(i));
+}
+
+void MainGame::completeEnemySummonInterval(engine::Ref*) {
+    log("MainGame::completeEnemySummonInterval 通知で来た。");
+    int limit = common::SimFunc::getEnemySummonsMax();
+    int now = getEnemyCount();
+    int free = limit - now;
+    log("召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, now, free);
+    startBatch(kRegularBatch, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemySummons);
+}
+
+void MainGame::enemiesSummonsSimultaneous() {
+    int free = common::SimFunc::getEnemySummonsMax() - getEnemyCount();
+    if (free <= 0) return;
+    startBatch(kEntryBatch, free, 0.5f, 1.5f, &MainGame::enemySummons);
+}
+
+void MainGame::enemiesSummons(int count) { startBatch(kTutorialBatch, std::max(count, 1), 1.0f, 3.0f, &MainGame::enemySummons); }
+
+void MainGame::callAllEnemyKill(engine::Ref*) {
+    log("MainGame::callAllEnemyKill");
+    stopBatches(kRegularBatch);
+    stopBatches(kItemBatch);
+    // Iterate over a copy: removal changes the child list.
+    std::vector<engine::RefPtr<engine::Node>> kids(_children.begin(), _children.end());
+    for (auto& n : kids) {
+        if (n->getTag() != kTagEnemy) continue;
+        n->stopAllActions();
+        log("MainGame::callAllEnemyKill remove");
+        n->removeFromParent();
+    }
+    log("すぐ出現するアイテムを使う(MenuLayerに通知)");
+    nc().postNotification("sim_item_use_enemy_appear_call");
+}
+
+void MainGame::completeEnemySummonItemInterval(engine::Ref*) {
+    log("MainGame::completeEnemySummonItemInterval 通知で来た。");
+    int limit = common::SimFunc::getEnemySummonsMax();
+    int now = getEnemyCount();
+    int free = limit - now;
+    log("SummonItem　召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, now, free);
+    _itemUseSummonCount = 0;
+    _randSummonNos.fill(-1);
+    startBatch(kItemBatch, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemyItemSummons);
+}
+
+void MainGame::enemyItemSummons() {
+    auto& rnd = engine::Random::getInstance();
+    float x = rnd.nextInt(0, 1) == 0 ? 0.0f : kWindowWidth;
+    ++_itemUseSummonCount;
+    int no = _itemUseSummonCount == 1 ? rnd.nextInt(1, 3) : rnd.nextInt(0, 19);
+    log("1 itemUseSummonCount[%d]----randSummonNo[%d]", _itemUseSummonCount, no);
+    std::size_t place = static_cast<std::size_t>(_itemUseSummonCount - 1);
+    for (std::size_t i = 0; i < place && i < _randSummonNos.size(); ++i)
+        if (_randSummonNos[i] == no) {
+            no = 0;
+            break;
+        }
+    log("2 itemUseSummonCount[%d]----randSummonNo[%d]", _itemUseSummonCount, no);
+    if (place < _randSummonNos.size()) _randSummonNos[place] = no;
+    const char* kind = "nomal_a";
+    if (no == 1) kind = "sp_rare_a";
+    else if (no == 2) kind = "sp_rare_b";
+    else if (no == 3) kind = "sp_rare_c";
+    else if (no == 4) kind = "rare_a";
+    else if (no >= 5 && no <= 12) kind = "nomal_b";
+    EnemyCharacter* enemy = EnemyCharacter::create(kind);
+    if (!enemy) return;
+    enemy->setPosition(x, getContentSize().height / 2);
+    addChild(enemy, 0, kTagEnemy);
+}
+
+// ---- prey touched ----
+
+void MainGame::enemyTouchedEvent(engine::Ref* sender) {
+    log("MainGame::enemyTouchedEvent通知で来た");
+    auto* enemy = dynamic_cast<EnemyCharacter*>(sender);
+    if (!enemy || !_mainCharacter) return;
+    if (_mainCharacter->getAttackFlag()) return;
+    enemy->setDisappearance();
+    _mainCharacter->runAttackAnimation(enemy);
+    const std::string& name = enemy->getName();
+    int rarity = name.find("sp_rare") != std::string::npos ? 3 : name.find("rare") != std::string::npos ? 2 : 1;
+    int count = common::SimFunc::getExpItemEnemyDroppedCount(rarity);
+    log("アイテムの数:%d", count);
+    engine::Vec2 at = enemy->getPosition();
+    for (int i = 0; i < count; ++i) {
+        runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this, at] {
+            ExpItem* item = ExpItem::createItem(false);
+            if (!item) return;
+            item->setPosition(at);
+            addChild(item, 100, kTagExpItem);
+        })));
+    }
+    if (_menuLayer) _menuLayer->adventStartCountDown(common::SimFunc::getEnemySummonsInterval());
+    tutorialEvent(1);
+}
+
+// ---- touches: swipe collection ----
+
+bool MainGame::onTouchBegan(engine::Touch*) {
+    log("MainGame::onTouchBegan");
+    return _isTouchReady;
+}
+
+void MainGame::onTouchMoved(engine::Touch* touch) {
+    if (_dialogContainer && _dialogContainer->getChildrenCount() > 0) {
+        log("ダイアログ表示中なので経験値アイテムはゲットできない");
+        return;
+    }
+    // Nothing under a conversation reacts to a swipe.
+    if (getChildByTag(kTagTalkLayer)) return;
+    engine::Vec2 p = convertTouchToNodeSpace(touch);
+    sortAllChildren();
+    for (engine::Node* child : _children) {
+        if (child->getTag() != kTagExpItem || !child->isVisible()) continue;
+        if (!child->getBoundingBox().containsPoint(p)) continue;
+        auto* item = dynamic_cast<ExpItem*>(child);
+        if (!item) continue;
+        item->setTag(kTagExpItemTaken);
+        item->swipeGet();
+        return;
+    }
+}
+
+void MainGame::onTouchEnded(engine::Touch*) { log("MainGame::onTouchEnded"); }
+
+// ---- collected items ----
+
+void MainGame::expItemGot(engine::Ref* sender) {
+    common::Sounds::playSE("Sounds/magical_stone.mp3");
+    auto* at = dynamic_cast<engine::Node*>(sender);
+    if (at) {
+        auto* fly = engine::Sprite::createWithSpriteFrameName("exp_item00.png");
+        fly->setPosition(at->getPosition());
+        addChild(fly, 9999);
+        engine::Vec2 target = fly->getPosition();
+        if (_menuLayer && _menuLayer->getStatusBase()) {
+            engine::Node* base = _menuLayer->getStatusBase();
+            target = convertToNodeSpace(base->convertToWorldSpaceAR(engine::Vec2::ZERO));
+        }
+        fly->runAction(engine::Sequence::create(
+            engine::Spawn::create(engine::MoveTo::create(0.7f, target), engine::ScaleTo::create(0.7f, 0.5f)),
+            engine::RemoveSelf::create()));
+    }
+    if (_isEventRunning) return;
+    auto* data = common::DataManager::getInstance();
+    int exp = data->getCurrentExp() + 3;
+    data->setExp(exp);
+    data->addTotalExpItem();
+    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
+    bool exists = info["infoExists"].asBool();
+    int threshold = exists ? info["evolutionNecessaryPoint"].asInt() : 30;
+    if (exists && threshold > 0 && exp >= threshold)
+        log("MainGame: the bar is full; level-ups are not available yet");
+    if (_menuLayer) _menuLayer->setStatusExp(exp, threshold);
+    tutorialEvent(2);
+}
+
+// ---- presents ----
+
+void MainGame::expItemPresentEvent(engine::Ref* sender) {
+    auto* payload = dynamic_cast<engine::Node*>(sender);
+    int count = payload ? payload->getTag() : 1;
+    if (count <= 0) return;
+    // Each rain is its own timer so overlapping rains each drop all their items.
+    _presentTicksPending += count;
+    std::string key = "present_" + std::to_string(++_batchSerial);
+    schedule([this](float) { presentTick(); }, 0.17f, static_cast<unsigned>(count - 1), 0.3f, key);
+    float reopen = static_cast<float>(count - 1) * 0.17f + 0.3f + 0.5f;
+    scheduleOnce([this](float) { _isVideoOffered = false; }, reopen, key + "_offer");
+}
+
+void MainGame::presentTick() {
+    if (_presentTicksPending > 0) --_presentTicksPending;
+    ExpItem* item = ExpItem::createItem(true);
+    if (!item) return;
+    engine::Size win = engine::Director::getInstance().getWinSize();
+    item->setPosition(win.width / 2, win.height - 100);
+    addChild(item, 8888, kTagExpItem);
+}
+
+// ---- quests, visibility, dialogs ----
+
+void MainGame::checkQuest() {
+    if (common::SimFunc::checkClearQuest()) nc().postNotification("sim_menu_batch3_on");
+}
+
+void MainGame::__setAllEnemyVisible(bool visible) {
+    for (engine::Node* n : _children)
+        if (n->getTag() == kTagEnemy) n->setVisible(visible);
+}
+
+void MainGame::__setAllExpItemVisible(bool visible) {
+    for (engine::Node* n : _children)
+        if (n->getTag() == kTagExpItem)
+            if (auto* item = dynamic_cast<ExpItem*>(n)) item->setExpItemVisible(visible);
+}
+
+void MainGame::removeAllDialog() {
+    if (!_dialogContainer) return;
+    std::vector<engine::RefPtr<engine::Node>> dialogs(_dialogContainer->getChildren().begin(),
+                                                      _dialogContainer->getChildren().end());
+    for (auto& d : dialogs)
+        if (auto* dialog = dynamic_cast<ModalLayer*>(d.get())) dialog->hide();
+}
+
+void MainGame::evolutionDialogCloseEvent(engine::Ref*) {
+    if (_menuLayer) _menuLayer->setVisible(true);
+    __setAllEnemyVisible(true);
+    __setAllExpItemVisible(true);
+}
+
+void MainGame::textBoxStartEvent(engine::Ref*) {
+    log("テキストボックススタート");
+    __setAllExpItemVisible(false);
+}
+
+void MainGame::textBoxEndEvent(engine::Ref*) {
+    log("テキストボックス終了");
+    __setAllExpItemVisible(true);
+}
+
+void MainGame::rewardPointReceiveDialogEvent(engine::Ref*) {
+    log("リワードでポイントを受け取った 今はMetapsのみ");
+    scheduleOnce(
+        [](float) {
+            if (GeneralDialog* d = GeneralDialogCreator::createLayer("quest_item_present")) d->showPriority();
+        },
+        0.7f, "reward_point_dialog");
+}
+
+void MainGame::snsSharePicBookCallback(engine::Ref*) {
+    log("MainGame::snsSharePicBookCallback図鑑シェア++");
+    common::DataManager::getInstance()->addTotalPicBookSnsShared();
+    Ext::GoogleAnalytics::trackEvent("SnsShare", "PicBookShare", "total", 0);
+}
+
+// ---- the progression half, and the tutorial, come with later work ----
+
+void MainGame::levelUpEvolutionChoiced(engine::Ref*) { log("MainGame::levelUpEvolutionChoiced"); }
+void MainGame::restartLevelReset(engine::Ref*) { log("MainGame::restartLevelReset: restarting is not available yet"); }
+void MainGame::levelUpTalkEnd(engine::Ref*) { log("MainGame::levelUpTalkEnd: level-ups are not available yet"); }
+void MainGame::levelUpAfterTalkEnd(engine::Ref*) {}
+void MainGame::gameClearedCallBack(engine::Ref*) { log("MainGame::gameClearedCallBack: the restart dialog is not available yet"); }
+void MainGame::snsShareLevelUpCallback(engine::Ref*) { log("MainGame::snsShareLevelUpCallback"); }
+void MainGame::tutorialStartEvent(engine::Ref*) {}
+void MainGame::tutorialEvent(int) {}

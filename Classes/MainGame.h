@@ -1,0 +1,146 @@
+// The scene in which the game is played: the field with the main character, the prey and the
+// experience items; summoning, collecting, presents and the quest check. It is the hub through
+// which the menu, the dialogs and the conversations talk by notification.
+//
+// Scene-graph contract (other parts rely on it): the layer has tag 1 in its scene; inside it the
+// main character has tag 0, prey tag 1, the menu layer tag 2 (z 9999), the hint layer tag 4
+// (z 9999), collectable items tag 5 (collected or expired items tag 6), conversation layers
+// z 10000 / tag 10000, and the dialog container tag 88 at z 10001.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/MemberAssigner.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class LayerColor;
+class Scene;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class EnemyCharacter;
+class MainCharacter;
+class MenuLayer;
+class SubMessage;
+
+class MainGame : public engine::Layer, public engine::MemberAssigner {
+public:
+    enum Tag {
+        kTagMainCharacter = 0,
+        kTagEnemy = 1,
+        kTagMenuLayer = 2,
+        kTagSubMessage = 4,
+        kTagExpItem = 5,
+        kTagExpItemTaken = 6,
+        kTagDialogContainer = 88,
+        kTagTalkLayer = 10000,
+    };
+    static constexpr int kGameLayerTag = 1;
+
+    static engine::Scene* createScene();
+    static engine::Scene* createScene(bool isAfterEnding);
+    static engine::Scene* createScene(bool isAfterEnding, bool showOpeningTalk);
+    // The game layer of the running scene (tag 1), or null.
+    static MainGame* getRunning();
+
+    // The layer read from "ccbItems/MainGame.ccbi" (a bare layer, logged, when the file fails).
+    static MainGame* create();
+    // The bare layer: the scene file's factory for "MainGame".
+    static MainGame* createBare();
+    bool init() override;
+    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
+    ~MainGame() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // Summons count prey (at least one): the first after 1.0 s, then one every 3.0 s.
+    void enemiesSummons(int count);
+    // Hides every dialog in the dialog container with its own hide operation.
+    void removeAllDialog();
+    void __setAllEnemyVisible(bool visible);
+    void __setAllExpItemVisible(bool visible);
+
+    // Field counts as the rules define them.
+    int getEnemyCount() const;
+    int getExpItemCount() const;
+    bool isPresentRaining() const { return _presentTicksPending > 0; }
+    bool isTouchReady() const { return _isTouchReady; }
+    bool isEventRunning() const { return _isEventRunning; }
+
+    MainCharacter* getMainCharacter() const { return _mainCharacter; }
+    MenuLayer* getMenuLayer() const { return _menuLayer; }
+    engine::Node* getDialogContainer() const { return _dialogContainer; }
+
+    // Notification handlers.
+    void enemyTouchedEvent(engine::Ref* sender);
+    void completeEnemySummonInterval(engine::Ref* sender);
+    void completeEnemySummonItemInterval(engine::Ref* sender);
+    void expItemGot(engine::Ref* sender);
+    void levelUpEvolutionChoiced(engine::Ref* sender);
+    void expItemPresentEvent(engine::Ref* sender);
+    void restartLevelReset(engine::Ref* sender);
+    void evolutionDialogCloseEvent(engine::Ref* sender);
+    void levelUpTalkEnd(engine::Ref* sender);
+    void levelUpAfterTalkEnd(engine::Ref* sender);
+    void gameClearedCallBack(engine::Ref* sender);
+    void textBoxStartEvent(engine::Ref* sender);
+    void textBoxEndEvent(engine::Ref* sender);
+    void snsShareLevelUpCallback(engine::Ref* sender);
+    void snsSharePicBookCallback(engine::Ref* sender);
+    void rewardPointReceiveDialogEvent(engine::Ref* sender);
+    void tutorialStartEvent(engine::Ref* sender);
+    void callAllEnemyKill(engine::Ref* sender);
+
+    // Flags set at creation.
+    void setCreationFlags(bool isAfterEnding, bool showOpeningTalk);
+
+    // A first start goes straight here until the opening and the tutorial exist; it then fills the
+    // field as a returning player's entry would.
+    void setForceEntryCatchUp(bool on) { _forceEntryCatchUp = on; }
+
+private:
+    void registerObservers();
+    bool isReturningPlayer() const;
+    void enemySummons();
+    void enemyItemSummons();
+    void enemiesSummonsSimultaneous();
+    // A batch of count summons on its own timer: the first after delay, then every interval.
+    void startBatch(const char* kind, int count, float delay, float interval, void (MainGame::*summon)());
+    void stopBatches(const char* kind);
+    void addEnemyAt(EnemyCharacter* enemy);
+    void presentTick();
+    void checkQuest();
+    void tutorialEvent(int event);
+
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+
+    MainCharacter* _mainCharacter = nullptr;
+    MenuLayer* _menuLayer = nullptr;
+    SubMessage* _subMessage = nullptr;
+    engine::Node* _dialogContainer = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+    engine::RefPtr<engine::Sprite> _bgImage;
+    engine::RefPtr<engine::Node> _wall;
+    engine::RefPtr<engine::LayerColor> _whiteLayer;
+    engine::RefPtr<engine::AnimationManager> _animationManager;
+
+    bool _isTouchReady = false;
+    bool _isEventRunning = false;
+    bool _isVideoOffered = false;
+    bool _isAfterEnding = false;
+    bool _showOpeningTalk = false;
+    bool _forceEntryCatchUp = false;
+    int _itemUseSummonCount = 0;
+    std::array<int, 20> _randSummonNos{};
+    int _presentTicksPending = 0;
+    unsigned _batchSerial = 0;
+};

@@ -1,0 +1,110 @@
+// Headless game on the virtual clock with the built resources, a fresh store, recording audio
+// and a recording host bridge.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Classes/Platform/HostBridge.h"
+#include "Classes/Platform/RecordingHostBridge.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/BuildSettings.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+    // 5 March 2024, 12:00 UTC.
+    static constexpr double kEpoch = 1709640000.0;
+
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        auto& d = engine::Director::getInstance();
+        d.reset();
+        d.setFrameSize(640, 1136);
+        d.setDesignResolutionSize(640, 1136);
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::NotificationCenter::getInstance().clear();
+        engine::MainThreadQueue::getInstance().clear();
+        engine::Clock::getInstance().useVirtualTime(kEpoch);
+        engine::Clock::getInstance().setTimeZone("UTC");
+        engine::Random::getInstance().seed(7);
+        dir = std::filesystem::temp_directory_path() /
+              ("orvane-game-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        auto& files = engine::FileUtils::getInstance();
+        files.setSearchPaths({engine::builtResourceDir()});
+        files.setWritablePath(dir.string());
+        engine::UserDefault::openAt((dir / "UserDefault.sqlite").string());
+        engine::Audio::setHeadless(true);
+        engine::Audio::set(nullptr);
+        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
+        host = bridge.get();
+        Ext::HostBridge::install(std::move(bridge));
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance().reset();
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::NotificationCenter::getInstance().clear();
+        engine::TextureCache::getInstance().waitForWorker();
+        engine::MainThreadQueue::getInstance().clear();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::UserDefault::reset();
+        Ext::HostBridge::install(nullptr);
+        std::filesystem::remove_all(dir);
+        engine::setLogToStderr(true);
+    }
+
+    // One frame of game time.
+    void frame() {
+        engine::Clock::getInstance().advance(kFrame);
+        engine::Director::getInstance().mainLoop(kFrame);
+    }
+    void run(double seconds) {
+        int n = static_cast<int>(seconds / kFrame + 0.5);
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Runs frames until pred holds or the time runs out; true when it held.
+    template <class P>
+    bool runUntil(P pred, double maxSeconds) {
+        int n = static_cast<int>(maxSeconds / kFrame + 0.5);
+        for (int i = 0; i < n; ++i) {
+            if (pred()) return true;
+            engine::TextureCache::getInstance().waitForWorker();
+            frame();
+        }
+        return pred();
+    }
+    void tap(engine::Vec2 at) {
+        auto& ed = engine::EventDispatcher::getInstance();
+        ed.touchBegan(77, at);
+        ed.touchEnded(77, at);
+    }
+    void runScene(engine::Scene* scene) {
+        engine::Director::getInstance().runWithScene(scene);
+        frame();
+    }
+    engine::Scene* running() const { return engine::Director::getInstance().getRunningScene(); }
+    engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
+
+    std::filesystem::path dir;
+    Ext::RecordingHostBridge* host = nullptr;
+    engine::LogCapture logs;
+};

@@ -1,0 +1,183 @@
+#include "GameFixture.h"
+
+#include <set>
+
+#include "Classes/Common/CommFunc.h"
+#include "Classes/Common/DataManager.h"
+#include "Classes/GameItems/EnemyCharacter.h"
+#include "Classes/GameItems/ExpItem.h"
+#include "Classes/GameItems/MenuLayer.h"
+#include "Classes/MainGame.h"
+
+namespace {
+
+class Field : public GameTest {
+protected:
+    MainGame* enter(int level = 2) {
+        common::DataManager::getInstance()->setMainCharacterLevel(level);
+        runScene(MainGame::createScene());
+        run(0.1);
+        return MainGame::getRunning();
+    }
+    std::vector<EnemyCharacter*> prey(MainGame* g) {
+        std::vector<EnemyCharacter*> out;
+        for (engine::Node* n : g->getChildren())
+            if (n->getTag() == MainGame::kTagEnemy)
+                if (auto* e = dynamic_cast<EnemyCharacter*>(n)) out.push_back(e);
+        return out;
+    }
+    void post(const char* name, engine::Ref* payload = nullptr) {
+        engine::NotificationCenter::getInstance().postNotification(name, payload);
+    }
+};
+
+struct CatchUp {
+    int away;
+    bool countdown;
+    int remaining;
+    int preyAfter24s;
+};
+
+TEST_F(Field, EntryCatchUpAfterTimeAway) {
+    // 39 s away leaves 1 s: that countdown ends and its regular batch (first after 1.0 s, then
+    // every 1.5 s) has brought 15 prey by 23.9 s.
+    const CatchUp cases[] = {{0, true, 40, 0}, {39, true, 1, 15}, {40, false, 0, 16}, {7200, false, 0, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        engine::Director::getInstance().reset();
+        engine::NotificationCenter::getInstance().clear();
+        int now = common::CommFunc::getNowTime();
+        common::DataManager::getInstance()->setEnemyPrevSummonsTime(now - c.away);
+        MainGame* g = enter();
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->getMenuLayer(), nullptr);
+        EXPECT_EQ(g->getMenuLayer()->isAdventCounting(), c.countdown);
+        if (c.countdown) {
+            EXPECT_EQ(g->getMenuLayer()->getAdventRemainSeconds(), c.remaining);
+        }
+        run(23.9);
+        EXPECT_EQ(g->getEnemyCount(), c.preyAfter24s);
+    }
+}
+
+TEST_F(Field, ClockSetBackwardsCountsAsNoTimeAway) {
+    common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime() + 3600);
+    MainGame* g = enter();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->getMenuLayer()->isAdventCounting());
+    EXPECT_LE(g->getMenuLayer()->getAdventRemainSeconds(), 40);
+    EXPECT_EQ(g->getEnemyCount(), 0);
+}
+
+TEST_F(Field, FirstStartSummonsNothingAtEntry) {
+    MainGame* g = enter(1);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->getMenuLayer()->isAdventCounting());
+    run(30);
+    EXPECT_EQ(g->getEnemyCount(), 0);
+}
+
+TEST_F(Field, RegularBatchFillsToTheLimitAndNoFurther) {
+    common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
+    MainGame* g = enter();
+    post("sim_enemy_summon_start");
+    run(0.95);
+    EXPECT_EQ(g->getEnemyCount(), 0);
+    run(0.1);
+    EXPECT_EQ(g->getEnemyCount(), 1);
+    run(22.5);
+    EXPECT_EQ(g->getEnemyCount(), 16);
+    EXPECT_TRUE(logs.contains("召喚上限:16, 今のエモノ数:0, 召喚回数:16"));
+    // A countdown that ends on a full field still brings one.
+    post("sim_enemy_summon_start");
+    run(2);  // still inside the 40 s countdown started at entry
+    EXPECT_EQ(g->getEnemyCount(), 17);
+    EXPECT_TRUE(logs.contains("召喚上限:16, 今のエモノ数:16, 召喚回数:0"));
+}
+
+TEST_F(Field, ItemBatchStartsWithASpecialRarityAndRepeatsNoRareKind) {
+    common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
+    MainGame* g = enter();
+    post("sim_enemy_summon_start");
+    run(10);
+    ASSERT_GT(g->getEnemyCount(), 0);
+    post("ENEMY_APPEAR_callAllEnemyKill");
+    EXPECT_EQ(g->getEnemyCount(), 0);
+    run(24);
+    auto all = prey(g);
+    ASSERT_EQ(all.size(), 16u);
+    std::set<std::string> specials{"sp_rare_a", "sp_rare_b", "sp_rare_c"};
+    EXPECT_TRUE(specials.count(all[0]->getKindKey())) << all[0]->getKindKey();
+    std::map<std::string, int> seen;
+    for (auto* e : all) ++seen[e->getKindKey()];
+    for (const char* k : {"sp_rare_a", "sp_rare_b", "sp_rare_c", "rare_a"}) EXPECT_LE(seen[k], 1) << k;
+    EXPECT_TRUE(logs.contains("SummonItem　召喚上限:16, 今のエモノ数:0, 召喚回数:16"));
+}
+
+TEST_F(Field, SwipeCollectsOneVisibleItemPerMoveAndNothingWhileADialogIsOpen) {
+    MainGame* g = enter();
+    ExpItem* item = ExpItem::createItem(false);
+    item->setPosition(320, 400);
+    g->addChild(item, 100, MainGame::kTagExpItem);
+    run(1.0);  // lands
+    engine::Vec2 at = g->convertToWorldSpace(item->getPosition());
+    engine::RefPtr<ExpItem> keep(item);
+    auto* blocker = engine::Node::create();
+    g->getDialogContainer()->addChild(blocker);
+    auto& ed = engine::EventDispatcher::getInstance();
+    ed.touchBegan(5, at - engine::Vec2(60, 0));
+    ed.touchMoved(5, at);
+    ed.touchEnded(5, at);
+    EXPECT_EQ(item->getTag(), MainGame::kTagExpItem);
+    EXPECT_TRUE(logs.contains("ダイアログ表示中なので経験値アイテムはゲットできない"));
+    blocker->removeFromParent();
+    int before = common::DataManager::getInstance()->getCurrentExp();
+    ed.touchBegan(6, at - engine::Vec2(60, 0));
+    ed.touchMoved(6, at);
+    ed.touchEnded(6, at);
+    EXPECT_EQ(item->getTag(), MainGame::kTagExpItemTaken);
+    EXPECT_EQ(item->getParent(), nullptr);
+    EXPECT_EQ(common::DataManager::getInstance()->getCurrentExp(), before + 3);
+}
+
+TEST_F(Field, QuestCheckRaisesTheBadgeWithinTenSeconds) {
+    MainGame* g = enter();
+    ASSERT_NE(g, nullptr);
+    int raised = 0;
+    engine::NotificationCenter::getInstance().addObserver(&raised, "sim_menu_batch3_on", nullptr,
+                                                          [&](engine::Ref*) { ++raised; });
+    common::DataManager::getInstance()->addTotalScratch();
+    run(10.0);
+    EXPECT_EQ(raised, 1);
+    run(20.0);
+    EXPECT_EQ(raised, 1);  // the badge is raised once per cleared quest
+}
+
+TEST_F(Field, EntryMusicPlaysEvenWhenTheRecordNamesIt) {
+    store().setStringForKey("playing_bgm", "Sounds/game.mp3");
+    enter();
+    auto* rec = engine::Audio::recording();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->currentMusic(), "Sounds/game.mp3");
+}
+
+TEST_F(Field, OverlappingPresentRainsDropAllTheirItems) {
+    MainGame* g = enter();
+    auto* ten = engine::Node::create();
+    ten->setTag(10);
+    auto* fifteen = engine::Node::create();
+    fifteen->setTag(15);
+    engine::RefPtr<engine::Node> a(ten), b(fifteen);
+    post("sim_exp_item_present", ten);
+    run(0.5);
+    post("sim_exp_item_present", fifteen);
+    EXPECT_TRUE(g->isPresentRaining());
+    run(2.7);
+    int presents = 0;
+    for (engine::Node* n : g->getChildren())
+        if (auto* i = dynamic_cast<ExpItem*>(n)) presents += i->isPresent() ? 1 : 0;
+    EXPECT_EQ(presents, 25);
+    EXPECT_FALSE(g->isPresentRaining());
+}
+
+}  // namespace
