@@ -113,7 +113,7 @@ bool AnimationManager::runTimeline(const std::string& name) {
         log("%s: no timeline \"%s\"", _fileName.c_str(), name.c_str());
         return false;
     }
-    start(t, 0);
+    start(t);
     return true;
 }
 
@@ -125,7 +125,7 @@ void AnimationManager::stopTimeline() {
     if (_root) _root->unschedule(kTimerKey);
 }
 
-void AnimationManager::start(Timeline* timeline, double /*carried*/) {
+void AnimationManager::start(Timeline* timeline) {
     ++_generation;
     _running = timeline;
     _elapsed = 0;
@@ -192,7 +192,7 @@ void AnimationManager::update(float dt) {
             _root->unschedule(kTimerKey);
             return;
         }
-        start(n, remaining);
+        start(n);
         if (remaining <= kEps) return;
     }
 }

@@ -89,7 +89,7 @@ public:
 private:
     friend class AnimationManagerLink;
     AnimationManager() = default;
-    void start(Timeline* timeline, double carried);
+    void start(Timeline* timeline);
     void rootGone();
     bool timerAlive() const;
     void playSound(const TimelineEvent& e) const;
