@@ -1,3 +1,4 @@
+#include "engine/base/Utf8.h"
 #include "engine/io/PropertyList.h"
 
 #include <algorithm>
@@ -42,23 +43,7 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+void appendUtf8(std::string& out, std::uint32_t cp) { engine::appendUtf8(out, static_cast<char32_t>(cp)); }
 
 // Length of the valid UTF-8 sequence at s (lead byte >= 0x80), or 0 when invalid.
 std::size_t utf8Length(const unsigned char* s, const unsigned char* end) {

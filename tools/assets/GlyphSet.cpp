@@ -1,4 +1,5 @@
 #include "tools/assets/GlyphSet.h"
+#include "engine/base/Utf8.h"
 
 namespace assets {
 
@@ -48,25 +49,7 @@ bool GlyphSet::decode(std::string_view text, std::u32string& out, size_t& badOff
     return true;
 }
 
-std::string GlyphSet::encode(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
+std::string GlyphSet::encode(char32_t c) { return engine::utf8Of(c); }
 
 void GlyphSet::add(char32_t c, const std::string& origin) {
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xFEFF) return;
