@@ -1,3 +1,4 @@
+#include "engine/input/TrackingTouchListener.h"
 #include "engine/ui/Control.h"
 
 #include "engine/input/EventDispatcher.h"
@@ -15,19 +16,8 @@ Control* Control::create() {
 
 Control::Control() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    _listener = EventListenerTouchOneByOne::create();
+    _listener = makeTrackingTouchListener(this, &_trackingId);
     _listener->retain();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    _listener->onTouchMoved = [this](Touch* t) {
-        if (t->getId() == _trackingId) onTouchMoved(t);
-    };
-    _listener->onTouchEnded = [this](Touch* t) {
-        if (t->getId() == _trackingId) onTouchEnded(t);
-    };
-    _listener->onTouchCancelled = [this](Touch* t) {
-        if (t->getId() == _trackingId) onTouchCancelled(t);
-    };
 }
 
 Control::~Control() { _listener->release(); }

@@ -97,6 +97,8 @@ private:
     std::vector<Entry> _handlers;
     int _nextId = 1;
     EventListenerTouchOneByOne* _listener = nullptr;
+    template <class T>
+    friend EventListenerTouchOneByOne* makeTrackingTouchListener(T* target, const int* trackingId);
     int _trackingId = -1;
     bool _handedOver = false;  // the enclosing scroll view took the touch
 };

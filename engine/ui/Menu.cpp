@@ -1,3 +1,4 @@
+#include "engine/input/TrackingTouchListener.h"
 #include "engine/ui/Menu.h"
 
 #include "engine/input/EventDispatcher.h"
@@ -24,19 +25,8 @@ Menu::Menu() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setContentSize(Director::getInstance().getVisibleSize());
-    _listener = EventListenerTouchOneByOne::create();
+    _listener = makeTrackingTouchListener(this, &_trackingId);
     _listener->retain();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    _listener->onTouchMoved = [this](Touch* t) {
-        if (t->getId() == _trackingId) onTouchMoved(t);
-    };
-    _listener->onTouchEnded = [this](Touch* t) {
-        if (t->getId() == _trackingId) onTouchEnded(t);
-    };
-    _listener->onTouchCancelled = [this](Touch* t) {
-        if (t->getId() == _trackingId) onTouchCancelled(t);
-    };
 }
 
 Menu::~Menu() { _listener->release(); }

@@ -47,6 +47,8 @@ protected:
     bool _enabled = true;
     EventListenerTouchOneByOne* _listener = nullptr;
     RefPtr<MenuItem> _selectedItem;
+    template <class T>
+    friend EventListenerTouchOneByOne* makeTrackingTouchListener(T* target, const int* trackingId);
     int _trackingId = -1;
     bool _handedOver = false;
 };
