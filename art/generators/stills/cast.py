@@ -8,7 +8,7 @@ import os
 import re
 import xml.etree.ElementTree as ET
 
-from svgkit import INK, P, f, shade, smooth
+from svgkit import INK, P, f, mix, shade, smooth
 
 NS = '{http://www.w3.org/2000/svg}'
 XL = '{http://www.w3.org/1999/xlink}href'
@@ -210,7 +210,8 @@ EXPR = {
 
 
 def _custom_eyes(kind, eye):
-    lid = '<path d="%s" fill="none" stroke="' + INK + '" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'
+    lid = ('<path d="%s" fill="none" stroke="' + INK +
+           '" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>')
     out = ''
     for cx in (58, 162):
         if kind == 'closed' or (kind == 'wink' and cx == 162):
@@ -250,7 +251,8 @@ def face(doc, who, expr):
         els = pr.frames.get('%s_%s.png' % (pre, name))
         if els is None:
             raise KeyError('%s has no face part %s' % (who, name))
-        doc.put('<g transform="translate(%d,%d)">%s</g>' % (dx, dy, ''.join(serialize(e, k, '', rec, drop) for e in els)))
+        body = ''.join(serialize(e, k, '', rec, drop) for e in els)
+        doc.put('<g transform="translate(%d,%d)">%s</g>' % (dx, dy, body))
 
     if eyes in ('closed', 'wink'):
         doc.put('<g transform="translate(110,212)">%s</g>' % _custom_eyes(eyes, c['eye']))
@@ -269,9 +271,11 @@ def face(doc, who, expr):
             for cx in (150, 290):
                 doc.put('<ellipse cx="%d" cy="308" rx="28" ry="13" fill="#F7A3A8" opacity="0.75"/>' % cx)
         elif x == 'tears':
-            for cx, sgn in ((112, -1), (328, 1)):
-                doc.put('<path d="M%d,272 q%d,22 0,30 q%d,-8 0,-30 Z" fill="#CFE8F7" stroke="%s" stroke-width="%s" '
+            for cx, sgn in ((142, -1), (298, 1)):
+                doc.put('<path d="M%d,280 q%d,20 0,28 q%d,-8 0,-28 Z" fill="#CFE8F7" stroke="%s" stroke-width="%s" '
                         'stroke-linejoin="round"/>' % (cx, -9 * sgn, 9 * sgn, INK, f(max(3 * k, 2.0) / k)))
+                doc.put('<circle cx="%d" cy="322" r="5" fill="#CFE8F7" stroke="%s" stroke-width="%s"/>'
+                        % (cx + sgn * 6, INK, f(max(2.5 * k, 2.0) / k)))
         else:
             frame(x, 70, 162)
 
@@ -370,7 +374,8 @@ def _arm(doc, o, pts_, who):
     elif kind == 'rolled':
         doc.limb(pts_[:2], w, top, lw=3)
         doc.limb([pts_[1], pts_[2]], 40, SKIN, lw=3)
-        doc.limb([pts_[1], (pts_[1][0] + (pts_[2][0] - pts_[1][0]) * 0.12, pts_[1][1] + (pts_[2][1] - pts_[1][1]) * 0.12)],
+        (ex, ey), (hx, hy) = pts_[1], pts_[2]
+        doc.limb([(ex, ey), (ex + (hx - ex) * 0.12, ey + (hy - ey) * 0.12)],
                  w + 6, top, lw=3)
     else:  # short sleeves
         (sx, sy), (ex, ey), (hx, hy) = pts_
@@ -392,7 +397,6 @@ def _pattern_dots(doc, d, colour, spots):
 def _leg(doc, o, pts_, colour):
     doc.limb(pts_, 56, colour, lw=3)
     fx, fy = pts_[-1]
-    kx = pts_[-2][0]
     dirx = -1 if fx < 220 else 1
     if o.get('socks') and colour == SKIN:
         kx, ky = pts_[-2]
@@ -415,7 +419,6 @@ def figure(doc, who, outfit='uniform', expr='calm', pose=None, head_tilt=0, sitt
     top = o['top']
     arm_l, arm_r = pose['arms']
     leg_l, leg_r = pose['legs']
-    back_arm = pose.get('back_arm', None)
 
     with doc.G(220, 456, rot=head_tilt):
         with doc.G(-220, -456):
@@ -507,7 +510,7 @@ def figure(doc, who, outfit='uniform', expr='calm', pose=None, head_tilt=0, sitt
         doc.line('M168,604 L150,470 M272,604 L290,470', shade(o['skirt']), 2)
         for x in (168, 272):
             doc.fill('circle cx="%d" cy="606" r="9"' % x, '#FFECA8', lw=2.5, off=2)
-        doc.fill('path d="M190,700 h60 v50 q-30,14 -60,0 Z"', mix_(o['skirt'], '#FFFFFF', 0.4), lw=2.5, off=3)
+        doc.fill('path d="M190,700 h60 v50 q-30,14 -60,0 Z"', mix(o['skirt'], '#FFFFFF', 0.4), lw=2.5, off=3)
     elif kind == 'blazer':
         doc.fill('path d="%s"' % torso, o['shirt'], lw=3, off=7)
         if o.get('bow'):
@@ -537,11 +540,11 @@ def figure(doc, who, outfit='uniform', expr='calm', pose=None, head_tilt=0, sitt
         for (x, y, c) in ((190, 600, '#EE8FA8'), (250, 650, '#8EC1E8'), (206, 720, '#F6C453'), (262, 560, '#8CCBA5'),
                           (176, 690, '#A98BD9')):
             doc.flat('ellipse cx="%d" cy="%d" rx="11" ry="8"' % (x, y), c)
-        doc.fill('path d="M186,640 h68 v56 q-34,10 -68,0 Z"', mix_(o['apron'], '#FFFFFF', 0.35), lw=2.5, off=3)
+        doc.fill('path d="M186,640 h68 v56 q-34,10 -68,0 Z"', mix(o['apron'], '#FFFFFF', 0.35), lw=2.5, off=3)
     if extra_front:
         extra_front()
     for i, a in enumerate((arm_l, arm_r)):
-        if not (pose.get('arms_behind') and i in pose['arms_behind']) and not (pose.get('arms_front') and i in pose['arms_front']):
+        if i not in pose.get('arms_behind', ()) and i not in pose.get('arms_front', ()):
             _arm(doc, o, a, who)
     with doc.G(220, 456, rot=head_tilt):
         with doc.G(-220, -456):
@@ -570,11 +573,6 @@ def figure_generic(doc, who, expr='smile', pose=None):
     for a in (arm_l, arm_r):
         _arm(doc, o, a, who)
     amane_head(doc, expr)
-
-
-def mix_(a, b, t):
-    from svgkit import mix
-    return mix(a, b, t)
 
 
 def amane_head(doc, expr='smile'):

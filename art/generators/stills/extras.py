@@ -1,12 +1,10 @@
 """The picture book's extras for the three Daydreams (480 x 640 each): a profile card of each boy
 (PicBookProf) and a still of him that looks at the player (PicBookStill)."""
-import math
 import random
 
 import cast
 import props as pr
-import spirits
-from svgkit import INK, P, f, mix, shade, smooth, rect, circle, ellipse, poly, star_points, heart_d
+from svgkit import INK, f, mix, rect, circle, ellipse
 
 EW, EH = 480, 640
 WHO = {'taka': 'takaharu', 'haruka': 'haruka', 'haruto': 'haruto'}

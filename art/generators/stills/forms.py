@@ -1,11 +1,10 @@
 """The fifteen forms for the evolution dialog: each form whole, in the place where it belongs, on a
 520 x 520 card with rounded corners (transparent outside them)."""
-import math
 import random
 
 import props as pr
 import spirits
-from svgkit import INK, P, f, mix, shade, smooth, rect, circle, ellipse, poly, star_points
+from svgkit import INK, f, rect, circle
 
 S = 520
 R = 36  # corner radius of the card
@@ -103,7 +102,8 @@ def bg_5b(doc, rng):
 
 def bg_6a(doc, rng):
     pr.wall(doc, 0, S, '#F6E3EC', stripe='#FFF1F6')
-    for x, y, w, h, c in ((30, 60, 150, 180, '#8EC1E8'), (340, 40, 150, 120, '#F6C453'), (380, 200, 110, 140, '#8CCBA5')):
+    for x, y, w, h, c in ((30, 60, 150, 180, '#8EC1E8'), (340, 40, 150, 120, '#F6C453'),
+                          (380, 200, 110, 140, '#8CCBA5')):
         doc.fill(rect(x, y, w, h, 3), '#FFFDF7', lw=3.5, off=4)
         pr.sky(doc, [(0, c), (1, '#FFFDF7')], x + 10, y + 10, w - 20, h - 20)
     pr.floor(doc, 440, S, '#C99466')

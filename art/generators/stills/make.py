@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 import extras  # noqa: E402
 import forms  # noqa: E402
 import scenes  # noqa: E402
-from svgkit import INK, Doc, f, mix, rect, circle  # noqa: E402
+from svgkit import INK, Doc, rect, circle  # noqa: E402
 
 REPO = os.path.normpath(os.path.join(HERE, '..', '..', '..'))
 PICTURES = os.path.join(REPO, 'art', 'pictures')

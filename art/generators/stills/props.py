@@ -1,7 +1,7 @@
 """Scenery and props for the stills: skies, lanterns, rooms, rain, trees, festival things."""
 import math
 
-from svgkit import INK, P, f, shade, smooth, sparkle_d, star_points, heart_d, mix, rect, ellipse, circle, poly
+from svgkit import INK, P, f, shade, smooth, sparkle_d, star_points, mix, rect, ellipse, circle, poly
 
 # ----------------------------------------------------------------------------------------------
 # Skies and light
@@ -30,7 +30,8 @@ def moon(doc, x, y, r, crescent=False, colour='#FFF3C4'):
             f(x), f(y - r), f(r), f(r), f(x), f(y + r), f(r * 0.55), f(r), f(x), f(y - r))
         doc.fill('path d="%s"' % d, colour, lw=3, off=max(3, r * 0.12))
     else:
-        doc.fill(circle(x, y, r), colour, lw=3, off=max(3, r * 0.15), hl=(x - r * 0.35, y - r * 0.35, r * 0.3, r * 0.22))
+        doc.fill(circle(x, y, r), colour, lw=3, off=max(3, r * 0.15),
+                 hl=(x - r * 0.35, y - r * 0.35, r * 0.3, r * 0.22))
         doc.flat(circle(x + r * 0.25, y + r * 0.2, r * 0.14), shade(colour), 0.7)
         doc.flat(circle(x - r * 0.3, y + r * 0.35, r * 0.09), shade(colour), 0.7)
 
@@ -42,9 +43,16 @@ def cloud(doc, x, y, s=1.0, colour='#FFFFFF', opacity=1.0, lw=3):
         doc.fill('path d="%s"' % d, colour, lw=lw, off=6, sh=mix(colour, '#C9B6EA', 0.25))
 
 
-def glow_dots(doc, rng, n, x0, y0, x1, y1, colour='#FFF3C4', rmin=10, rmax=26):
+def clear_of(x, y, avoid):
+    """False when (x, y) falls on one of the (cx, cy, r) circles to keep clear, such as faces."""
+    return all((x - cx) ** 2 + (y - cy) ** 2 > r * r for cx, cy, r in (avoid or ()))
+
+
+def glow_dots(doc, rng, n, x0, y0, x1, y1, colour='#FFF3C4', rmin=10, rmax=26, avoid=None):
     for _ in range(n):
         x, y, r = rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(rmin, rmax)
+        if not clear_of(x, y, avoid):
+            continue
         doc.glow(x, y, r, colour, 0.8)
         doc.flat(circle(x, y, r * 0.18), '#FFFDF7', 0.9)
 
@@ -99,7 +107,8 @@ def town(doc, y, colour='#9C8CC8', window='#FFECA8', rng=None, w=None, h=220):
         x += bw - 4
         i += 1
     for (bx, bw, bh) in roofs:
-        doc.flat(poly([(bx, y + h), (bx, y - bh + 30), (bx + bw / 2, y - bh), (bx + bw, y - bh + 30), (bx + bw, y + h)]),
+        doc.flat(poly([(bx, y + h), (bx, y - bh + 30), (bx + bw / 2, y - bh), (bx + bw, y - bh + 30),
+                       (bx + bw, y + h)]),
                  colour)
     for j, (bx, bw, bh) in enumerate(roofs):
         for k in range(2):
@@ -192,7 +201,8 @@ def umbrella(doc, x, y, r, colour, tilt=0, handle=260, pattern=None, lw=3.5, hoo
         doc.fill('path d="%s"' % canopy, colour, lw=lw, off=8, hl=(-r * 0.45, -r * 0.55, r * 0.16, r * 0.08))
         for i in range(1, n):
             xx = -r + 2 * r * i / n
-            doc.line('M0,%s Q%s,%s %s,%s' % (f(-r * 0.86), f(xx * 0.8), f(-r * 0.5), f(xx), f(r * 0.04)), shade(colour), 3)
+            doc.line('M0,%s Q%s,%s %s,%s' % (f(-r * 0.86), f(xx * 0.8), f(-r * 0.5), f(xx), f(r * 0.04)),
+                     shade(colour), 3)
         if pattern:
             pattern(r)
         doc.fill(circle(0, -r * 0.88, 6), P['berry'], lw=2.5, off=1)
@@ -407,7 +417,8 @@ def kakigori(doc, x, y, s=1.0, syrup='#EE8FA8'):
 
 def ramune(doc, x, y, s=1.0, rot=0):
     with doc.G(x, y, s=s, rot=rot):
-        doc.fill('path d="M-14,40 L-14,-6 C-14,-20 -7,-24 -7,-34 L-7,-48 L7,-48 L7,-34 C7,-24 14,-20 14,-6 L14,40 Q0,46 -14,40 Z"',
+        doc.fill('path d="M-14,40 L-14,-6 C-14,-20 -7,-24 -7,-34 L-7,-48 L7,-48 L7,-34 C7,-24 14,-20 14,-6 '
+                 'L14,40 Q0,46 -14,40 Z"',
                  '#A9E2D8', lw=2.5, off=3, sh='#7FC7BA')
         doc.fill(circle(0, -26, 5), '#CFE8F7', lw=2, off=1)
         doc.fill(rect(-8, -56, 16, 10, 3), '#8EC1E8', lw=2, off=1)
@@ -443,24 +454,30 @@ def spark_glow(doc, x, y, r=40):
     doc.flat(circle(x, y, r * 0.2), '#FFFDF7', 0.95)
 
 
-def heart_float(doc, rng, n, x0, y0, x1, y1, colours=('#F9C6D0', '#EE8FA8', '#FFFFFF')):
+def heart_float(doc, rng, n, x0, y0, x1, y1, colours=('#F9C6D0', '#EE8FA8', '#FFFFFF'), avoid=None):
     for _ in range(n):
         x, y, r = rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(8, 16)
+        if not clear_of(x, y, avoid):
+            continue
         doc.heart(x, y, r, rng.choice(colours), 2.5)
 
 
-def petals(doc, rng, n, x0, y0, x1, y1, colours=('#F9C6D0', '#FFFFFF')):
+def petals(doc, rng, n, x0, y0, x1, y1, colours=('#F9C6D0', '#FFFFFF'), avoid=None):
     for _ in range(n):
         x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
         rot = rng.uniform(0, 180)
+        if not clear_of(x, y, avoid):
+            continue
         doc.fill('ellipse cx="%s" cy="%s" rx="9" ry="5" transform="rotate(%s,%s,%s)"' % (
             f(x), f(y), f(rot), f(x), f(y)), rng.choice(colours), lw=2, off=1)
 
 
-def music_notes(doc, rng, n, x0, y0, x1, y1, colour='#FFFFFF', s=1.0):
+def music_notes(doc, rng, n, x0, y0, x1, y1, colour='#FFFFFF', s=1.0, avoid=None):
     for _ in range(n):
         x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
         ss = rng.uniform(0.8, 1.3) * s
+        if not clear_of(x, y, avoid):
+            continue
         with doc.G(x, y, s=ss, rot=rng.uniform(-15, 15)):
             if rng.random() < 0.5:
                 doc.fill('ellipse cx="0" cy="20" rx="11" ry="8" transform="rotate(-20)"', colour, lw=3, off=2)

@@ -70,7 +70,7 @@ def still_01(doc):
         doc.line('M%d,%d H%d' % (inset + 10, y + 14, W - inset - 10), '#E9E1F2', 3, opacity=0.8)
     for x, y in ((70, 1130), (560, 1200), (120, 1290), (600, 980)):
         doc.fill('path d="M%d,%d c10,-14 26,-12 30,0 c-8,10 -22,12 -30,0 Z"' % (x, y), '#F7A86E', lw=2.5, off=2)
-    pr.glow_dots(doc, rng, 16, 0, 300, W, 1250, '#FFF3C4', 8, 20)
+    pr.glow_dots(doc, rng, 16, 0, 300, W, 1250, '#FFF3C4', 8, 20, avoid=[(320, 500, 120), (320, 640, 80)])
 
     pose = dict(arms=([(128, 500), (116, 640), (194, 704)], [(312, 500), (324, 640), (246, 704)]),
                 legs=([(190, 740), (158, 812), (170, 972)], [(250, 740), (282, 812), (270, 972)]))
@@ -85,7 +85,7 @@ def still_01(doc):
     # the halves of the stone in her hands, and Spark floating up out of it
     with doc.G(320 - 220 * 0.7, 500 - 262 * 0.7, s=0.7):
         stone_front()
-    doc.glow(320, 640, 200, '#FFF3C4', 0.85)
+    doc.glow(320, 650, 150, '#FFF3C4', 0.7)
     spirit_at(doc, '1', 320, 640, 124, 'joy')
     for (x, y, r) in ((240, 600, 9), (402, 590, 11), (290, 540, 7), (380, 690, 6), (226, 700, 6)):
         doc.sparkle(x, y, r, '#FFF8EC', 2.5)
@@ -159,7 +159,7 @@ def still_02(doc):
     spirit_at(doc, '2', 390, 520, 110, 'happy', flip=True)
     for x, y, r in ((322, 470, 9), (452, 460, 7), (300, 560, 6)):
         doc.sparkle(x, y, r, '#FFF8EC', 2.5)
-    pr.petals(doc, rng, 8, 0, 200, W, 900)
+    pr.petals(doc, rng, 8, 0, 200, W, 900, avoid=[(220, 620, 90), (537, 570, 60), (390, 520, 60)])
 
 
 # ----------------------------------------------------------------------------------------------
@@ -199,7 +199,8 @@ def still_03(doc):
            pose=pose(arms=(arm_l((96, 600), (60, 500)), arm_r((330, 630), (324, 750)))), tilt=5)
     person(doc, 'haruka', 'uniform', 'tender', 320, 850, 0.5,
            pose=pose(arms=(arm_l((120, 630), (190, 690)), arm_r((320, 630), (250, 690)))))
-    pr.glow_dots(doc, rng, 10, 0, 400, W, 1250, '#FFF3C4', 8, 16)
+    pr.glow_dots(doc, rng, 10, 0, 400, W, 1250, '#FFF3C4', 8, 16, 
+                 avoid=[(96, 580, 60), (320, 540, 80), (112, 800, 70), (528, 790, 70), (320, 850, 70)])
 
 # ----------------------------------------------------------------------------------------------
 # 4  evolution_5a_1: the midnight phone call about the poster.
@@ -414,12 +415,13 @@ def still_08(doc):
         pr.sky(doc, [(0, c), (1, '#FFFDF7')], x + 10, y + 10, w - 20, h - 20)
     pr.floor(doc, 930, H, '#C99466')
     # Konatsu on the stool by the window
-    doc.fill(rect(110, 950, 160, 22, 6), '#A86B4C', lw=3, off=3)
-    for x in (130, 246):
-        doc.fill(rect(x, 968, 14, 200), '#8A5236', lw=3, off=2)
+    doc.fill(rect(110, 866, 160, 22, 6), '#A86B4C', lw=3, off=3)
+    for x in (126, 240):
+        doc.fill(rect(x, 884, 14, 280), '#8A5236', lw=3, off=2)
+    doc.fill(rect(126, 1060, 128, 12, 4), '#8A5236', lw=3, off=2)
     pose_sit = dict(arms=([(128, 500), (118, 640), (200, 720)], [(312, 500), (322, 640), (240, 726)]),
-                    legs=([(190, 740), (158, 812), (170, 980)], [(250, 740), (282, 812), (270, 980)]))
-    person(doc, 'konatsu', 'uniform', 'shy', 190, 560, 0.6, pose=pose_sit, sitting=True, tilt=6)
+                    legs=([(190, 740), (158, 812), (172, 1090)], [(250, 740), (282, 812), (268, 1090)]))
+    person(doc, 'konatsu', 'uniform', 'blush', 190, 560, 0.6, pose=pose_sit, sitting=True, tilt=6)
     # the easel seen from behind, Takaharu looking round it
     ts = 0.62
     person(doc, 'takaharu', 'apron', 'tender', 470, 540, ts,
@@ -455,7 +457,7 @@ def still_09(doc):
     doc.fill(rect(60, 680, 130, 150, 4), '#FFFDF7', lw=3, off=3)
     for i in range(4):
         doc.line('M72,%d H178' % (710 + i * 28), '#A98BD9', 2.5)
-    pr.music_notes(doc, rng, 7, 80, 200, 600, 560, '#FFFFFF', 1.1)
+    pr.music_notes(doc, rng, 7, 80, 200, 600, 560, '#FFFFFF', 1.1, avoid=[(210, 640, 100), (460, 660, 100)])
     for x, y in ((420, 300), (580, 480)):
         doc.sparkle(x, y, 9, '#FFFDF7', 2.5)
 
@@ -526,13 +528,13 @@ def still_11(doc):
            pose=dict(arms=([(128, 500), (96, 620), (60, 700)], [(312, 500), (320, 640), (300, 740)]),
                      legs=legs_hang), sitting=True, tilt=-6)
     doc.heart(306, 390, 14, '#EE8FA8')
-    pr.petals(doc, rng, 10, 0, 200, W, 1200, colours=('#FFFFFF', '#FFECA8'))
+    pr.petals(doc, rng, 10, 0, 200, W, 1200, colours=('#FFFFFF', '#FFECA8'), avoid=[(200, 460, 80), (410, 450, 80)])
     for x, y, c in ((60, 1130, '#FFFFFF'), (120, 1200, '#F9C6D0'), (470, 1160, '#FFFFFF'), (560, 1110, '#FFECA8'),
                     (600, 1230, '#F9C6D0'), (200, 1280, '#FFFFFF'), (420, 1290, '#FFECA8')):
         pr.flower(doc, x, y, 10, c)
     for x, y in ((90, 1250), (520, 1220), (330, 1300)):
         pr.grass(doc, x, y)
-    pr.glow_dots(doc, rng, 10, 0, 700, W, 1250, '#FFF3C4', 8, 16)
+    pr.glow_dots(doc, rng, 10, 0, 700, W, 1250, '#FFF3C4', 8, 16, avoid=[(200, 460, 80), (410, 450, 80)])
 
 
 # ----------------------------------------------------------------------------------------------
@@ -556,9 +558,10 @@ def still_12(doc):
     rng = rng_for(12)
     pr.wall(doc, 0, H, '#FFF8EC', stripe='#FFFDF7')
     pr.floor(doc, 1000, H, '#E8D8B4')
-    for x in (70, 570):
-        doc.glow(x, 120, 160, '#FFF3C4', 0.8)
-        doc.fill('path d="M%d,90 l-30,50 h60 Z"' % x, '#E9E4EC', lw=3, off=3)
+    doc.glow(320, 170, 300, '#FFF3C4', 0.8)
+    doc.line('M320,118 V146', INK, 6)
+    doc.fill(rect(200, 100, 240, 22, 11), '#E8B45A', lw=3.5, off=3)
+    doc.flat('path d="M204,122 L436,122 L520,300 L120,300 Z"', '#FFF8EC', 0.35)
     # the painting in its frame, with the prize
     doc.fill(rect(70, 160, 500, 560, 8), '#E8B45A', lw=5, off=10, sh='#C9933A')
     doc.fill(rect(96, 186, 448, 508, 4), '#FFFDF7', lw=3.5, off=4)
@@ -580,8 +583,8 @@ def still_12(doc):
            pose=pose(arms=(arm_l((110, 630), (160, 540)), arm_r((330, 620), (372, 700)))))
     person(doc, 'takaharu', 'uniform', 'tender', 420, 840, 0.52,
            pose=pose(arms=(arm_l((96, 640), (60, 720)), arm_r((330, 630), (324, 750)))))
-    pr.heart_float(doc, rng, 6, 40, 780, 600, 900)
-    pr.petals(doc, rng, 12, 0, 100, W, 1100)
+    pr.heart_float(doc, rng, 6, 40, 780, 600, 900, avoid=[(220, 860, 100), (420, 840, 100), (320, 500, 70)])
+    pr.petals(doc, rng, 12, 0, 100, W, 1100, avoid=[(220, 860, 100), (420, 840, 100), (320, 500, 70)])
 
 
 # ----------------------------------------------------------------------------------------------
@@ -606,10 +609,11 @@ def still_13(doc):
     bust(doc, 'haruka', 'recital', 'tender', 230, 680, 0.54, rot=-3)
     bust(doc, 'konatsu', 'yukata', 'peace', 400, 700, 0.52, rot=-14)
     piano_front(doc, 880, colour="#35282C")
-    pr.music_notes(doc, rng, 9, 40, 160, 600, 620, '#E3D6F5', 1.0)
+    pr.music_notes(doc, rng, 9, 40, 160, 600, 620, '#E3D6F5', 1.0, avoid=[(230, 680, 100), (400, 700, 100)])
     for _ in range(18):
-        x, y = rng.uniform(0, W), rng.uniform(100, 1250)
-        doc.sparkle(x, y, rng.uniform(4, 8), '#FFFDF7', 2)
+        x, y, r = rng.uniform(0, W), rng.uniform(100, 1250), rng.uniform(4, 8)
+        if pr.clear_of(x, y, [(230, 680, 100), (400, 700, 100)]):
+            doc.sparkle(x, y, r, '#FFFDF7', 2)
 
 # ----------------------------------------------------------------------------------------------
 # 14 gameclear_7c: her lantern leads the parade; Mio cries louder than anyone.
@@ -625,18 +629,20 @@ def still_14(doc):
     pr.town(doc, 780, '#2F2A5E', '#FFECA8', w=W, h=300)
     pr.lantern_string(doc, -20, 660, 520, 30, 8, s=0.45)
     pr.crowd(doc, 1020, '#2A2456', rng, 9)
-    # the lantern, held high on its pole
-    doc.limb([(330, 520), (300, 980)], 16, '#C99466', lw=3)
+    # the lantern, held high on its pole in both her hands
+    doc.limb([(330, 500), (322, 560)], 16, '#C99466', lw=3)
     pr.star_lantern(doc, 330, 430, 0.95)
     spirit_at(doc, '7c', 560, 420, 110, 'joy', flip=True)
     person(doc, 'konatsu', 'yukata', 'joy', 260, 700, 0.5,
-           pose=pose(arms=(arm_l((150, 580), (240, 520)), arm_r((350, 560), (300, 640)))))
+           pose=pose(arms=(arm_l((190, 610), (318, 560)), arm_r((380, 600), (314, 680)))),
+           front=lambda: doc.limb([(344, -20), (300, 860)], 32, '#C99466', lw=3))
     person(doc, 'mio', 'uniform', 'teary', 470, 740, 0.48,
            pose=pose(arms=(arm_l((96, 600), (60, 480)), arm_r((344, 600), (380, 470)))))
     pr.crowd(doc, 1170, '#1F1B45', rng, 7, s=1.3)
     for _ in range(14):
-        x, y = rng.uniform(0, W), rng.uniform(200, 1100)
-        doc.sparkle(x, y, rng.uniform(4, 8), '#FFECA8', 2)
+        x, y, r = rng.uniform(0, W), rng.uniform(200, 1100), rng.uniform(4, 8)
+        if pr.clear_of(x, y, [(260, 700, 90), (470, 740, 90)]):
+            doc.sparkle(x, y, r, '#FFECA8', 2)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -668,7 +674,8 @@ def still_15(doc):
            pose=pose(arms=(arm_l((100, 640), (40, 690)), arm_r((330, 640), (320, 750)))))
     for x in (150, 470):
         pr.sunflower(doc, x, 1250, 1.1)
-    pr.petals(doc, rng, 12, 0, 200, W, 1200, colours=('#FFECA8', '#FFFFFF'))
+    pr.petals(doc, rng, 12, 0, 200, W, 1200, colours=('#FFECA8', '#FFFFFF'),
+              avoid=[(220, 650, 110), (430, 620, 110), (320, 330, 80)])
     doc.heart(325, 500, 16, '#EE8FA8')
 
 # ----------------------------------------------------------------------------------------------
@@ -697,7 +704,8 @@ def still_16(doc):
     person(doc, 'haruto', 'yukata', 'smile', 420, 620, 0.58,
            pose=pose(arms=(arm_l((100, 640), (60, 700)), arm_r((330, 630), (324, 740)))))
     doc.fill(circle(319, 833, 16), cast.SKIN, lw=3, off=2)
-    pr.glow_dots(doc, rng, 14, 0, 300, W, 1250, '#FFF3C4', 8, 18)
+    pr.glow_dots(doc, rng, 14, 0, 300, W, 1250, '#FFF3C4', 8, 18,
+                 avoid=[(230, 640, 100), (420, 620, 100), (320, 470, 70)])
 
 
 # ----------------------------------------------------------------------------------------------
@@ -731,7 +739,8 @@ def still_17(doc):
     pr.kakigori(doc, 288, 860, 0.7, '#EE8FA8')
     doc.heart(322, 530, 14, '#EE8FA8')
     doc.sparkle(412, 550, 10, '#FFECA8', 2.5)
-    pr.petals(doc, rng, 8, 0, 300, W, 1200, colours=('#FFFFFF', '#CFE8F7'))
+    pr.petals(doc, rng, 8, 0, 300, W, 1200, colours=('#FFFFFF', '#CFE8F7'),
+              avoid=[(140, 680, 90), (322, 690, 90), (510, 660, 90)])
 
 def piano_front(doc, y, colour='#4A3A3F'):
     """A grand piano across the foreground, seen from its curved side with the lid closed; whoever
@@ -741,8 +750,9 @@ def piano_front(doc, y, colour='#4A3A3F'):
         y, y, y - 6, y + 20, y + 56, y + 90, y + 112, y + 112, y + 112)))
     # three legs and the pedals
     for x, yy in ((40, y + 110), (520, y + 104)):
-        doc.fill('path d="M%s,%s L%s,%s L%s,%s L%s,%s Z"' % (f(x - 16), f(yy), f(x + 16), f(yy), f(x + 10),
-                                                             f(yy + 240), f(x - 10), f(yy + 240)), colour, lw=3.5, off=4)
+        leg = 'M%s,%s L%s,%s L%s,%s L%s,%s Z' % (f(x - 16), f(yy), f(x + 16), f(yy), f(x + 10), f(yy + 240),
+                                                 f(x - 10), f(yy + 240))
+        doc.fill('path d="%s"' % leg, colour, lw=3.5, off=4)
         doc.fill(ellipse(x, yy + 246, 18, 9), '#E8963C', lw=3, off=2)
     doc.fill('path d="M210,%s h60 l-10,180 h-40 Z"' % f(y + 110), colour, lw=3.5, off=4)
     for x in (222, 240, 258):
@@ -751,22 +761,41 @@ def piano_front(doc, y, colour='#4A3A3F'):
     doc.line('M-30,%s L470,%s C560,%s 630,%s 636,%s' % (f(y + 22), f(y + 22), f(y + 16), f(y + 40), f(y + 60)), hi, 3)
     doc.line('M-30,%s H560' % f(y + 100), shade(colour), 3)
 
+# key: the story key ("storyStill" of gameInfo/AllCharacters.plist); title: shown on the button and the
+# share picture; focus: the part of the still a share picture shows (8:7); thumb: the button's (15:8).
 STILLS = {
-    1: dict(key='tutorial_text_1', title='The night Spark hatched', draw=still_01, focus=(0, 360, 640, 560), thumb=(100, 420, 440, 233)),
-    2: dict(key='sub_evolution_2_66', title='A lamp on the roof', draw=still_02, focus=(0, 330, 640, 560), thumb=(60, 380, 540, 286)),
-    3: dict(key='sub_evolution_3_66', title='Three boys, one stall', draw=still_03, focus=(0, 420, 640, 560), thumb=(0, 430, 640, 340)),
-    4: dict(key='evolution_5a_1', title='A call at midnight', draw=still_04, focus=(0, 320, 640, 560), thumb=(40, 330, 560, 297)),
-    5: dict(key='evolution_5b_1', title='Too small an umbrella', draw=still_05, focus=(0, 230, 640, 560), thumb=(40, 300, 560, 297)),
-    6: dict(key='evolution_5a_2', title='Drawing till sunrise', draw=still_06, focus=(0, 480, 640, 560), thumb=(60, 520, 520, 276)),
-    7: dict(key='evolution_5b_2', title='The dinosaur umbrella', draw=still_07, focus=(0, 250, 640, 560), thumb=(40, 360, 560, 297)),
-    8: dict(key='before_evolution_6a', title='Turpentine and rain', draw=still_08, focus=(0, 330, 640, 560), thumb=(40, 400, 600, 318)),
-    9: dict(key='before_evolution_6b', title='A melody for one', draw=still_09, focus=(0, 300, 640, 560), thumb=(40, 470, 560, 297)),
-    10: dict(key='before_evolution_6c', title='Lanterns that breathe', draw=still_10, focus=(0, 400, 640, 560), thumb=(20, 400, 600, 318)),
-    11: dict(key='before_evolution_6d', title='Names in the tree house', draw=still_11, focus=(0, 250, 640, 560), thumb=(40, 320, 560, 297)),
-    12: dict(key='gameclear_7a', title='The person in the painting', draw=still_12, focus=(0, 430, 640, 560), thumb=(40, 600, 560, 297)),
-    13: dict(key='gameclear_7b', title='A song called Konatsu', draw=still_13, focus=(0, 400, 640, 560), thumb=(60, 540, 520, 276)),
-    14: dict(key='gameclear_7c', title='The lantern that led', draw=still_14, focus=(0, 260, 640, 560), thumb=(0, 400, 640, 340)),
-    15: dict(key='gameclear_7d', title='A promise, kept', draw=still_15, focus=(0, 300, 640, 560), thumb=(40, 460, 560, 297)),
-    16: dict(key='gameclear_7d_0', title='Our first festival', draw=still_16, focus=(0, 300, 640, 560), thumb=(40, 440, 560, 297)),
-    17: dict(key='gameclear_7d_1', title='Best friend privileges', draw=still_17, focus=(0, 380, 640, 560), thumb=(0, 520, 640, 340)),
+    1: dict(key='tutorial_text_1', title='The night Spark hatched', draw=still_01,
+           focus=(0, 360, 640, 560), thumb=(100, 420, 440, 233)),
+    2: dict(key='sub_evolution_2_66', title='A lamp on the roof', draw=still_02,
+           focus=(0, 330, 640, 560), thumb=(60, 380, 540, 286)),
+    3: dict(key='sub_evolution_3_66', title='Three boys, one stall', draw=still_03,
+           focus=(0, 420, 640, 560), thumb=(0, 430, 640, 340)),
+    4: dict(key='evolution_5a_1', title='A call at midnight', draw=still_04,
+           focus=(0, 320, 640, 560), thumb=(40, 330, 560, 297)),
+    5: dict(key='evolution_5b_1', title='Too small an umbrella', draw=still_05,
+           focus=(0, 230, 640, 560), thumb=(40, 300, 560, 297)),
+    6: dict(key='evolution_5a_2', title='Drawing till sunrise', draw=still_06,
+           focus=(0, 480, 640, 560), thumb=(60, 520, 520, 276)),
+    7: dict(key='evolution_5b_2', title='The dinosaur umbrella', draw=still_07,
+           focus=(0, 250, 640, 560), thumb=(40, 360, 560, 297)),
+    8: dict(key='before_evolution_6a', title='Turpentine and rain', draw=still_08,
+           focus=(0, 330, 640, 560), thumb=(40, 400, 600, 318)),
+    9: dict(key='before_evolution_6b', title='A melody for one', draw=still_09,
+           focus=(0, 300, 640, 560), thumb=(40, 470, 560, 297)),
+    10: dict(key='before_evolution_6c', title='Lanterns that breathe', draw=still_10,
+            focus=(0, 400, 640, 560), thumb=(20, 400, 600, 318)),
+    11: dict(key='before_evolution_6d', title='Names in the tree house', draw=still_11,
+            focus=(0, 250, 640, 560), thumb=(40, 320, 560, 297)),
+    12: dict(key='gameclear_7a', title='The person in the painting', draw=still_12,
+            focus=(0, 430, 640, 560), thumb=(40, 600, 560, 297)),
+    13: dict(key='gameclear_7b', title='A song called Konatsu', draw=still_13,
+            focus=(0, 400, 640, 560), thumb=(60, 540, 520, 276)),
+    14: dict(key='gameclear_7c', title='The lantern that led', draw=still_14,
+            focus=(0, 260, 640, 560), thumb=(0, 400, 640, 340)),
+    15: dict(key='gameclear_7d', title='A promise, kept', draw=still_15,
+            focus=(0, 300, 640, 560), thumb=(40, 460, 560, 297)),
+    16: dict(key='gameclear_7d_0', title='Our first festival', draw=still_16,
+            focus=(0, 300, 640, 560), thumb=(40, 440, 560, 297)),
+    17: dict(key='gameclear_7d_1', title='Best friend privileges', draw=still_17,
+            focus=(0, 380, 640, 560), thumb=(0, 520, 640, 340)),
 }

@@ -5,7 +5,7 @@ shape, colour and what it carries tell the forms apart (docs/art.md lists them).
 """
 import math
 
-from svgkit import INK, P, f, shade, smooth, sparkle_d, star_points, heart_d, mix
+from svgkit import INK, f, smooth, star_points
 
 SPARK_BODY = ('M75,150 C25,150 19,110 31,84 C41,62 61,54 67,40 C71,54 81,58 87,50 C85,30 91,20 85,16 '
               'C115,46 131,78 125,106 C123,138 107,150 75,150 Z')

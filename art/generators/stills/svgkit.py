@@ -248,7 +248,8 @@ class Doc:
         if opacity is not None:
             a += ' opacity="%s"' % f(opacity)
         if stroke and lw:
-            a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (stroke, f(lw / self.k))
+            a += (' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"'
+                  % (stroke, f(lw / self.k)))
         if extra:
             a += ' ' + extra
         self.put('<%s%s/>' % (geom, a))
@@ -268,12 +269,11 @@ class Doc:
         d = 'M' + ' L'.join('%s,%s' % (f(x), f(y)) for x, y in points)
         shd = sh or shade(color)
         o = width * 0.12
-        self.put('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"/>'
-                 % (d, INK, f(width + 2 * lw / self.k)))
-        self.put('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"/>'
-                 % (d, shd, f(width)))
-        self.put('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round" '
-                 'transform="translate(%s,%s)"/>' % (d, color, f(width * 0.62), f(-o), f(-o)))
+        stroke = ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
+                  'stroke-linejoin="round"%s/>')
+        self.put(stroke % (d, INK, f(width + 2 * lw / self.k), ''))
+        self.put(stroke % (d, shd, f(width), ''))
+        self.put(stroke % (d, color, f(width * 0.62), ' transform="translate(%s,%s)"' % (f(-o), f(-o))))
 
     def text(self, x, y, s, size, fill=INK, outline=None, outline_px=0, weight=800, anchor='middle',
              spacing=None, opacity=None, italic=False):
