@@ -8,6 +8,7 @@
 #include "Classes/Platform/LocalNotification.h"
 #include "Classes/Autoplay.h"
 #include "Classes/SplashScene.h"
+#include "engine/scenefile/AnimationManager.h"
 #include "engine/ui/ControlButton.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -27,6 +28,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     common::DataManager::getInstance()->setDeviceDefaultHeight(size.height);
     director.setAnimationInterval(1.0 / 60.0);
     engine::ControlButton::setDefaultTitleFont("fonts/orvaneFont.fnt");
+    // Timeline sounds obey the effects switch like every other effect.
+    engine::AnimationManager::setSoundPlayer(
+        [](const std::string& path, float, float, float) { common::Sounds::playSE(path); });
     Ads::Nimbet::getInstance().loadNimbet(&AppDelegate::loadNimbetCallBack);
     director.runWithScene(SplashScene::scene());
     Ext::LocalNotification::cancel(1);
