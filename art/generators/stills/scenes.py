@@ -131,19 +131,24 @@ def bust_arm(doc, who, outfit, pts_, sleeve=None, hand=True):
 def still_02(doc):
     rng = rng_for(2)
     pr.sky(doc, [(0, '#B7A3E0'), (0.4, '#F4B7C8'), (0.7, '#FFD2B0'), (1, '#FFE9C6')], 0, 0, W, H)
-    pr.cloud(doc, 130, 230, 1.1, '#FFF1F4', 0.9)
-    pr.cloud(doc, 520, 330, 0.8, '#FFF1F4', 0.9)
-    doc.glow(330, 640, 260, '#FFE2A8', 0.8)
-    doc.fill(circle(330, 640, 60), '#FFD27A', lw=0, off=6)
-    pr.town(doc, 640, '#C59BC0', '#FFF3C4', w=W)
+    pr.cloud(doc, 130, 200, 1.1, '#FFF1F4', 0.9)
+    pr.cloud(doc, 330, 330, 0.7, '#FFF1F4', 0.9)
+    for x, y in ((250, 250), (290, 232), (560, 200)):
+        doc.line('M%d,%d q10,-10 20,0 q10,-10 20,0' % (x, y), INK, 3)
+    doc.glow(70, 600, 300, '#FFE2A8', 0.9)
+    for i in range(9):
+        a = math.radians(240 + i * 15)
+        doc.line('M%s,%s L%s,%s' % (f(70 + math.cos(a) * 100), f(600 + math.sin(a) * 100),
+                                    f(70 + math.cos(a) * 170), f(600 + math.sin(a) * 170)), '#FFE9B8', 8,
+                 opacity=0.7)
+    doc.fill(circle(70, 600, 74), '#FFD27A', lw=3, off=6)
+    doc.flat('path d="M0,640 C120,590 220,600 320,620 C420,580 520,590 640,610 L640,700 L0,700 Z"', '#D6A8C8')
+    pr.town(doc, 630, '#C59BC0', '#FFF3C4', w=W)
     # the roof: the stairwell hut on the right, the fence, the concrete floor
     doc.fill(rect(420, 300, 260, 520, 6), '#E9DDF0', lw=4, off=10, sh='#CDBDDD')
     doc.fill(rect(450, 260, 230, 50, 6), '#D6C6E6', lw=4, off=6)
     doc.fill(rect(462, 470, 150, 350, 4), '#5D4E8C', lw=4, off=6)
     doc.flat(rect(470, 478, 134, 342), '#FFE6B8', 0.9)
-    doc.fill(rect(70, 360, 120, 130, 10), '#CFC3E2', lw=3.5, off=6)
-    doc.fill(rect(84, 490, 20, 150), '#B3A8C9', lw=3, off=2)
-    doc.fill(rect(156, 490, 20, 150), '#B3A8C9', lw=3, off=2)
     pr.fence(doc, 640, 860, '#A9C6EC', 0, 430)
     doc.flat(rect(0, 860, W, H - 860), '#D9CEE6')
     doc.line('M0,860 H640', INK, 4)
