@@ -121,11 +121,8 @@ void Director::mainLoop(double dt) {
             theActionManager().update(static_cast<float>(dt));
         }
         if (_nextScene) setNextScene();
-        if (_renderer && _runningScene) {
-            _renderer->beginFrame();
-            drawScene(*_renderer);
-            _renderer->endFrame();
-        }
+        // drawScene brackets the frame itself: one clear and one present per frame.
+        if (_renderer && _runningScene) drawScene(*_renderer);
         ++_totalFrames;
     }
     AutoreleasePool::getInstance().clear();
