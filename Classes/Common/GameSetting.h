@@ -11,8 +11,8 @@ enum characterTypeTag {
     kCharacterHaruto = 2,
     kCharacterHaruka = 3,
     kCharacterHarutaka = 4,   // Takaharu
-    kCharacterMio = 5,
-    kCharacterAmane = 6,      // Ms. Amane, the art teacher
+    kCharacterYua = 5,
+    kCharacterTeacher = 6,    // the art teacher
     kCharacterClassmate = 7,
     kCharacterSpirit = 8,     // the spirit's voice
 };

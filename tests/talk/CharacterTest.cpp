@@ -53,7 +53,7 @@ struct TypeCase {
 // view of its tag, and has its plate.
 TEST_F(CharacterTest, EachTypeHasItsViewAndPlate) {
     const std::vector<TypeCase> cases = {
-        {0, "charaNode00", 100, "chara_name05.png", "amane_me_01.png"},
+        {0, "charaNode00", 100, "chara_name05.png", "teacher_me_01.png"},
         {1, "charaNode01", 101, "chara_name00.png", "conatu_me_01.png"},
         {2, "charaNode02", 102, "chara_name03.png", "haruto_me_01.png"},
         {3, "charaNode03", 103, "chara_name01.png", "haruka_me_01.png"},
@@ -61,7 +61,7 @@ TEST_F(CharacterTest, EachTypeHasItsViewAndPlate) {
         {5, "charaNode05", 105, "chara_name04.png", "yua_me_01.png"},
         {6, "charaNode06", 100, "chara_name06.png", "classmate_me_01.png"},
         {7, "charaNode07", 100, "chara_name07.png", "spirit_me_01.png"},
-        {8, "charaNode08", 100, "chara_name08.png", "amane_me_05.png"},
+        {8, "charaNode08", 100, "chara_name08.png", "teacher_me_05.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);
@@ -268,7 +268,7 @@ TEST_F(CharacterTest, ComposedPortraitDraws) {
     const std::vector<Look> looks = {
         {1, "konatsu/conatu_body_02.png", "conatu"}, {2, "haruto/haruto_body_02.png", "haruto"},
         {3, "haruka/haruka_body_02.png", "haruka"},  {4, "harutaka/taka_body_02.png", "taka"},
-        {5, "yua/yua.png", "yua"},                   {6, "amane/amane_body_01.png", "amane"},
+        {5, "yua/yua.png", "yua"},                   {6, "teacher/teacher_body_01.png", "teacher"},
         {7, "classmate/classmate_body_01.png", "classmate"}, {8, "spirit/spirit_body_01.png", "spirit"},
     };
     for (const auto& look : looks) {

@@ -27,9 +27,9 @@ CAST = {
                    sheet='haruka/haruka', prefix='haruka', hair='#B9AFD6', eye='#A98BD9'),
     'takaharu': dict(bodies={'uniform': 'harutaka/taka_body_01', 'apron': 'harutaka/taka_body_02'},
                      sheet='harutaka/harutaka', prefix='taka', hair='#3F4A6B', eye='#6F8FCF'),
-    # Mio's portrait is one picture with her face in it; her expressions reuse Konatsu's parts
+    # Yua's portrait is one picture with her face in it; her expressions reuse Konatsu's parts
     # in her own colours.
-    'mio': dict(bodies={'uniform': 'yua/yua'}, sheet='konatsu/konatsu', prefix='conatu', hair='#E9B872',
+    'yua': dict(bodies={'uniform': 'yua/yua'}, sheet='konatsu/konatsu', prefix='conatu', hair='#E9B872',
                 eye='#8CCBA5', recolour={'#E8963C': '#8CCBA5', '#8A5236': '#CF9A52'}),
 }
 
@@ -90,7 +90,7 @@ class Source:
             tag = e.tag.replace(NS, '')
             if tag == 'defs':
                 continue
-            # The baked-in face of a whole picture (Mio) is replaced by face parts.
+            # The baked-in face of a whole picture (Yua) is replaced by face parts.
             if tag == 'g' and e.get('clip-path') is None and e.get('transform', '').startswith('translate'):
                 continue
             els.append(e)
@@ -311,7 +311,7 @@ OUTFITS = {
     # top colour, bottom kind and colour, sleeves, details
     ('konatsu', 'uniform'): dict(top='#FFFFFF', collar='#3F4A6B', ribbon='#EE8FA8', skirt='#3F4A6B', sleeve='short',
                                  legs='skin', socks='#FFFFFF', shoes='#8A5236', kind='sailor'),
-    ('mio', 'uniform'): dict(top='#FFFFFF', collar='#3F4A6B', ribbon='#EE8FA8', skirt='#3F4A6B', sleeve='short',
+    ('yua', 'uniform'): dict(top='#FFFFFF', collar='#3F4A6B', ribbon='#EE8FA8', skirt='#3F4A6B', sleeve='short',
                              legs='skin', socks='#FFFFFF', shoes='#8A5236', kind='sailor'),
     ('konatsu', 'summer'): dict(top='#FFD9B8', skirt='#CDEBD9', sleeve='short', legs='skin', socks=None,
                                 shoes='#F7A86E', kind='pinafore'),
@@ -556,7 +556,7 @@ def figure(doc, who, outfit='uniform', expr='calm', pose=None, head_tilt=0, sitt
 
 
 def figure_generic(doc, who, expr='smile', pose=None):
-    """A grown-up without a portrait of her own (Ms. Amane): her head on a cardigan and a long skirt."""
+    """A grown-up without a portrait of her own (the teacher): her head on a cardigan and a long skirt."""
     pose = pose or STAND
     arm_l, arm_r = pose['arms']
     leg_l, leg_r = pose['legs']
@@ -572,11 +572,11 @@ def figure_generic(doc, who, expr='smile', pose=None):
         doc.fill('circle cx="214" cy="%d" r="7"' % y, '#FFECA8', lw=2, off=1)
     for a in (arm_l, arm_r):
         _arm(doc, o, a, who)
-    amane_head(doc, expr)
+    teacher_head(doc, expr)
 
 
-def amane_head(doc, expr='smile'):
-    """Ms. Amane, the art teacher: the cast's face with her own hair (a dark cocoa bun) and glasses."""
+def teacher_head(doc, expr='smile'):
+    """The art teacher: the cast's face with her own hair (a dark cocoa bun) and glasses."""
     k = doc.k
     hair = '#4A3A3F'
     doc.fill('circle cx="220" cy="70" r="52"', hair, lw=4, off=6)
@@ -589,7 +589,7 @@ def amane_head(doc, expr='smile'):
              SKIN, lw=4, off=7)
     doc.put('<ellipse cx="150" cy="306" rx="20" ry="10" fill="#F7A3A8" opacity="0.8"/>'
             '<ellipse cx="290" cy="306" rx="20" ry="10" fill="#F7A3A8" opacity="0.8"/>')
-    face(doc, 'amane', expr)
+    face(doc, 'teacher', expr)
     doc.fill('path d="M112,236 C100,140 172,94 232,96 C300,98 348,150 330,240 C300,200 270,160 236,150 '
              'C210,180 160,206 112,236 Z"', hair, lw=4, off=6)
     # glasses
@@ -599,6 +599,6 @@ def amane_head(doc, expr='smile'):
     doc.line('M210,262 Q220,254 230,262', INK, 3)
 
 
-CAST['amane'] = dict(bodies={}, sheet='konatsu/konatsu', prefix='conatu', hair='#4A3A3F', eye='#5E9E7E',
+CAST['teacher'] = dict(bodies={}, sheet='konatsu/konatsu', prefix='conatu', hair='#4A3A3F', eye='#5E9E7E',
                      recolour={'#E8963C': '#5E9E7E', '#8A5236': '#35282C'})
 

@@ -184,8 +184,8 @@ def still_03(doc):
     doc.text(320, 392, 'LANTERNS', 30, fill=P['berry'])
     for i, (x, c) in enumerate(((100, '#EE8FA8'), (180, '#F6C453'), (460, '#8EC1E8'), (540, '#F7A86E'))):
         pr.lantern(doc, x, 420, 0.7, c)
-    # Mio peeking round the post, Konatsu behind the counter
-    bust(doc, 'mio', 'uniform', 'wink', 96, 580, 0.36)
+    # Yua peeking round the post, Konatsu behind the counter
+    bust(doc, 'yua', 'uniform', 'wink', 96, 580, 0.36)
     bust(doc, 'konatsu', 'uniform', 'flustered', 320, 540, 0.48)
     for x, y in ((240, 450), (400, 440)):
         doc.sparkle(x, y, 9, '#FFF8EC', 2.5)
@@ -467,7 +467,7 @@ def still_09(doc):
         doc.sparkle(x, y, 9, '#FFFDF7', 2.5)
 
 # ----------------------------------------------------------------------------------------------
-# 10 before_evolution_6c: the lantern finished the night before judging; Ms. Amane's praise.
+# 10 before_evolution_6c: the lantern finished the night before judging; the teacher's praise.
 
 def still_10(doc):
     rng = rng_for(10)
@@ -478,11 +478,11 @@ def still_10(doc):
         pr.stars(d, rng, 20, x, y, x + w, y + h)
     pr.window(doc, 60, 140, 520, 300, night, frame='#CFC3E2', panes=3)
     pr.floor(doc, 1040, H, '#6E5AA8', boards=True)
-    # Ms. Amane behind, Mio and Konatsu either side of the lantern
+    # the teacher behind, Yua and Konatsu either side of the lantern
     with doc.G(320 - 220 * 0.48, 470 - 262 * 0.48, s=0.48):
-        cast.figure_generic(doc, 'amane', 'smile',
+        cast.figure_generic(doc, 'teacher', 'smile',
                             pose=pose(arms=(arm_l((110, 620), (150, 700)), arm_r((330, 620), (300, 700)))))
-    person(doc, 'mio', 'uniform', 'teary', 120, 620, 0.56,
+    person(doc, 'yua', 'uniform', 'teary', 120, 620, 0.56,
            pose=pose(arms=(arm_l((100, 600), (120, 470)), arm_r((330, 600), (300, 520)))))
     person(doc, 'konatsu', 'uniform', 'sparkle', 520, 620, 0.56,
            pose=pose(arms=(arm_l((110, 600), (150, 520)), arm_r((340, 600), (330, 470)))))
@@ -621,7 +621,7 @@ def still_13(doc):
             doc.sparkle(x, y, r, '#FFFDF7', 2)
 
 # ----------------------------------------------------------------------------------------------
-# 14 gameclear_7c: her lantern leads the parade; Mio cries louder than anyone.
+# 14 gameclear_7c: her lantern leads the parade; Yua cries louder than anyone.
 
 def still_14(doc):
     rng = rng_for(14)
@@ -641,7 +641,7 @@ def still_14(doc):
     person(doc, 'konatsu', 'yukata', 'joy', 260, 700, 0.5,
            pose=pose(arms=(arm_l((190, 610), (318, 560)), arm_r((380, 600), (314, 680)))),
            front=lambda: doc.limb([(344, -20), (300, 860)], 32, '#C99466', lw=3))
-    person(doc, 'mio', 'uniform', 'teary', 470, 740, 0.48,
+    person(doc, 'yua', 'uniform', 'teary', 470, 740, 0.48,
            pose=pose(arms=(arm_l((96, 600), (60, 480)), arm_r((344, 600), (380, 470)))))
     pr.crowd(doc, 1170, '#1F1B45', rng, 7, s=1.3)
     for _ in range(14):
@@ -714,7 +714,7 @@ def still_16(doc):
 
 
 # ----------------------------------------------------------------------------------------------
-# 17 gameclear_7d_1: Mio's "best friend privileges".
+# 17 gameclear_7d_1: Yua's "best friend privileges".
 
 def still_17(doc):
     rng = rng_for(17)
@@ -734,12 +734,12 @@ def still_17(doc):
     doc.line('M0,1040 H640', INK, 4)
     for x in (60, 200, 440, 590):
         doc.flat(ellipse(x, 1200, 40, 8), '#CDB78F')
-    # Mio in the middle, an arm round each of them
+    # Yua in the middle, an arm round each of them
     person(doc, 'konatsu', 'summer', 'grin', 140, 680, 0.52,
            pose=pose(arms=(arm_l((112, 630), (150, 730)), arm_r((330, 600), (300, 520)))))
     person(doc, 'haruto', 'uniform', 'flustered', 510, 660, 0.54,
            pose=pose(arms=(arm_l((110, 630), (150, 720)), arm_r((330, 630), (324, 750)))))
-    person(doc, 'mio', 'uniform', 'wink', 322, 690, 0.54,
+    person(doc, 'yua', 'uniform', 'wink', 322, 690, 0.54,
            pose=pose(arms=(arm_l((40, 560), (-40, 540)), arm_r((400, 560), (480, 540)))))
     pr.kakigori(doc, 288, 860, 0.7, '#EE8FA8')
     doc.heart(322, 530, 14, '#EE8FA8')

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the talking characters: the face sheets of every character (one drawing,
-coloured per character, from face_template.svg), the bodies of Ms. Amane, the classmate and the
+coloured per character, from face_template.svg), the bodies of the teacher, the classmate and the
 spirit, the spirit's own face sheet and the name plates. Run it from anywhere after changing a
 drawing here; the asset build does the rest.
 
@@ -130,7 +130,7 @@ def hair_highlight(doc):
             'stroke-linecap="round"/>')
 
 
-def amane_body():
+def teacher_body():
     d = Doc()
     hair = '#8B5A7C'
     # the bun with a paintbrush through it, behind the head
@@ -175,7 +175,7 @@ def amane_body():
     d.raw('<path d="M146,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.7" '
           'stroke-linecap="round"/><path d="M250,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" '
           'opacity="0.7" stroke-linecap="round"/>')
-    return d.svg(440, 760, 'Ms. Amane, the art teacher: body picture (440 x 760); the face parts of amane.plist sit on '
+    return d.svg(440, 760, 'The art teacher: body picture (440 x 760); the face parts of teacher.plist sit on '
                  'it with their centres at\n     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras '
                  '(220, 262). Her glasses are part of the body.')
 
@@ -363,9 +363,9 @@ PLATES = [
     ('chara_name01.png', 'Haruka', '#A98BD9'),
     ('chara_name02.png', 'Takaharu', '#6F8FCF'),
     ('chara_name03.png', 'Haruto', '#F7A86E'),
-    ('chara_name04.png', 'Mio', '#8CCBA5'),
+    ('chara_name04.png', 'Yua', '#8CCBA5'),
     ('chara_name05.png', '???', '#B9AFC4'),
-    ('chara_name06.png', 'Ms. Amane', '#C9577A'),
+    ('chara_name06.png', 'Teacher', '#C9577A'),
     ('chara_name07.png', 'Classmate', '#8EC1E8'),
     ('chara_name08.png', 'Spirit', '#F6C453'),
 ]
@@ -392,7 +392,7 @@ def plates():
         parts.append('<svg id="%s" x="%d" y="%d" width="240" height="64" viewBox="0 0 240 64" overflow="hidden">%s</svg>'
                      % (fid, x, y, body))
     return ('<!-- The speakers\' name plates (240 x 64), shown above the text box: chara_name00 Konatsu, 01 Haruka, '
-            '02 Takaharu,\n     03 Haruto, 04 Mio, 05 the nameless speaker ("???"), 06 Ms. Amane, 07 a classmate, '
+            '02 Takaharu,\n     03 Haruto, 04 Yua, 05 the nameless speaker ("???"), 06 the teacher, 07 a classmate, '
             '08 the spirit. -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="740" '
             'height="212" viewBox="0 0 740 212">\n<defs>%s</defs>\n%s\n</svg>\n' % (''.join(defs), '\n'.join(parts)))
@@ -405,11 +405,11 @@ if __name__ == '__main__':
             ('haruto', 'haruto', 'haruto', '#A86B4C', '#35282C', 'haruto'),
             ('haruka', 'haruka', 'haruka', '#A98BD9', '#998DBF', 'haruka'),
             ('harutaka', 'harutaka', 'taka', '#6F8FCF', '#2E3752', 'harutaka'),
-            ('yua', 'yua_face', 'yua', '#8CCBA5', '#CF9A52', 'Mio (yua)'),
-            ('amane', 'amane', 'amane', '#C9577A', '#714863', 'Ms. Amane'),
+            ('yua', 'yua_face', 'yua', '#8CCBA5', '#CF9A52', 'yua'),
+            ('teacher', 'teacher', 'teacher', '#C9577A', '#714863', 'the teacher'),
             ('classmate', 'classmate', 'classmate', '#8EC1E8', '#4C3F73', 'a classmate')):
         write('%s/%s/%s.sheet.svg' % (CH, folder, sheet), human_sheet(template, prefix, iris, brow, who))
-    write(CH + '/amane/amane_body_01.png.svg', amane_body())
+    write(CH + '/teacher/teacher_body_01.png.svg', teacher_body())
     write(CH + '/classmate/classmate_body_01.png.svg', classmate_body())
     write(CH + '/spirit/spirit_body_01.png.svg', spirit_body(False))
     write(CH + '/spirit/spirit_body_02.png.svg', spirit_body(True))
