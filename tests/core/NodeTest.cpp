@@ -177,6 +177,7 @@ TEST_F(NodeTestF, ReplaceSceneExitsOldAndCleansUp) {
     int before = ticks;
     frames(2);
     EXPECT_EQ(ticks, before);
+    Director::getInstance().reset();  // b's exit logs into `log`, which dies with this test
 }
 
 TEST(Director, FixedWidthDesignResolution) {
