@@ -27,8 +27,9 @@ protected:
         frames(1);
     }
     void TearDown() override {
-        engine::Director::getInstance().reset();
+        // Listeners go first: a touch still claimed would be cancelled into a test's dead locals.
         engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::Director::getInstance().reset();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
