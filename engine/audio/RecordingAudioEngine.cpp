@@ -18,6 +18,7 @@ AudioCall& RecordingAudioEngine::record(const std::string& op, const std::string
     c.path = path;
     if (!path.empty()) c.found = FileUtils::getInstance().isFileExist(path);
     _calls.push_back(std::move(c));
+    if (_calls.size() > kMaxCalls) _calls.pop_front();
     return _calls.back();
 }
 
@@ -81,17 +82,28 @@ unsigned RecordingAudioEngine::playEffect(const std::string& path, bool loop, fl
     if (!c.found) return 0;
     c.id = _nextId++;
     _activeEffects.insert(c.id);
+    if (loop) _loopingEffects.insert(c.id);
+    if (_activeEffects.size() > kChannels) {
+        // Ids grow, so the first one played once is the oldest.
+        for (auto it = _activeEffects.begin(); it != _activeEffects.end(); ++it)
+            if (!_loopingEffects.count(*it)) {
+                _activeEffects.erase(it);
+                break;
+            }
+    }
     return c.id;
 }
 
 void RecordingAudioEngine::stopEffect(unsigned id) {
     record("stopEffect").id = id;
     _activeEffects.erase(id);
+    _loopingEffects.erase(id);
 }
 
 void RecordingAudioEngine::stopAllEffects() {
     record("stopAllEffects");
     _activeEffects.clear();
+    _loopingEffects.clear();
 }
 
 void RecordingAudioEngine::pauseAllEffects() { record("pauseAllEffects"); }

@@ -201,6 +201,24 @@ TEST_F(AudioWithSounds, RecordingEngineRecordsCallsWithGameTime) {
     EXPECT_EQ(rec.currentMusic(), "Sounds/long.mp3");
 }
 
+// A headless run plays effects for hours: what the recording engine keeps must not grow with them.
+TEST_F(AudioWithSounds, RecordingEngineStaysBoundedOverALongRun) {
+    RecordingAudioEngine rec;
+    unsigned loop = rec.playEffect("Sounds/se.mp3", true);
+    unsigned last = 0;
+    for (std::size_t i = 0; i < 3 * RecordingAudioEngine::kMaxCalls; ++i) last = rec.playEffect("Sounds/se.mp3");
+
+    ASSERT_EQ(rec.calls().size(), RecordingAudioEngine::kMaxCalls);
+    EXPECT_EQ(rec.calls().back().id, last);
+    EXPECT_EQ(rec.calls().front().id, last - RecordingAudioEngine::kMaxCalls + 1);
+    EXPECT_EQ(rec.activeEffectCount(), RecordingAudioEngine::kChannels);
+    // The oldest effects played once made room; the looping one still plays until stopped.
+    rec.stopEffect(loop);
+    EXPECT_EQ(rec.activeEffectCount(), RecordingAudioEngine::kChannels - 1);
+    rec.stopEffect(last);
+    EXPECT_EQ(rec.activeEffectCount(), RecordingAudioEngine::kChannels - 2);
+}
+
 TEST_F(AudioWithSounds, HeadlessAlwaysRecordsAndTheSilentDriverCountsAsNoDevice) {
     engine::Audio::set(nullptr);
     engine::Audio::setHeadless(true);
