@@ -8,10 +8,21 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/Control.h"
 
 namespace {
 const char* const kTimer = "autoplay";
+
+// The first button a player could press in the dialog: shown (with every ancestor up to the
+// dialog) and enabled.
+engine::Control* pressableButton(engine::Node* node) {
+    if (!node->isVisible()) return nullptr;
+    if (auto* control = dynamic_cast<engine::Control*>(node); control && control->isEnabled()) return control;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Control* found = pressableButton(child)) return found;
+    return nullptr;
 }
+}  // namespace
 
 Autoplay& Autoplay::getInstance() {
     static Autoplay a;
@@ -55,7 +66,14 @@ void Autoplay::act() {
     if (!game || !game->isTouchReady()) return;
     engine::Node* dialogs = game->getDialogContainer();
     if (dialogs && dialogs->getChildrenCount() > 0) {
-        // A message dialog closes on a tap once it has opened.
+        // A dialog that shows a button (a close button, say) closes only by it; a message dialog
+        // closes on a tap anywhere once it has opened.
+        engine::Node* dialog = dialogs->getChildren().back();
+        if (engine::Control* button = pressableButton(dialog)) {
+            engine::Size size = button->getContentSize();
+            tap(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+            return;
+        }
         engine::Size win = engine::Director::getInstance().getWinSize();
         tap({win.width / 2, win.height / 2});
         return;

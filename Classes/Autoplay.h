@@ -1,5 +1,6 @@
 // Plays the game the way a player would, with injected touches only: taps prey as they come,
-// swipes over items, taps an open dialog to close it, and otherwise waits. Used by --autoplay.
+// swipes over items, closes an open dialog (by its button when it shows one, else by a tap),
+// and otherwise waits. Used by --autoplay.
 // Its choices draw on the game's seeded generator, so a run with a given seed replays exactly.
 #pragma once
 
