@@ -141,6 +141,10 @@ bool Assets::pending(const std::string& kind, const std::string& name) const {
     return false;
 }
 
+bool Assets::expectsFile(const std::string& name) const {
+    return leavesTree(name) || (folderExists(parentFolder(name)) && !pending("file", name));
+}
+
 void Assets::checkPicture(Report& report, const std::string& file, const std::string& path,
                           const std::string& picture) {
     if (leavesTree(picture)) {

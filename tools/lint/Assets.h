@@ -28,9 +28,16 @@ public:
     // Reads the asset manifest; a missing file leaves every name unexcused.
     void loadManifest(const std::string& path);
 
+    // The folders searched, in order, each with a trailing '/'.
+    const std::vector<std::string>& roots() const { return _roots; }
     // The full path of a file in the first root that has it, or "".
     std::string find(const std::string& name) const;
     bool folderExists(const std::string& folder) const;
+    // Whether a file of this name that is missing is to be reported now: its folder exists in a
+    // root and the manifest does not excuse it, or the name would leave the resource tree.
+    bool expectsFile(const std::string& name) const;
+    // Whether the manifest excuses a missing name of this kind ("file" or "frame").
+    bool pending(const std::string& kind, const std::string& name) const;
 
     // A picture named by content: an error when its folder exists but the file does not, or when
     // the name would leave the resource tree.
@@ -52,9 +59,6 @@ private:
     struct ShownText {
         std::string file, path, text;
     };
-
-    // Whether the manifest excuses a missing name of this kind ("file" or "frame").
-    bool pending(const std::string& kind, const std::string& name) const;
 
     struct Pending {
         std::string kind;

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/PropertyList.h"
+#include "tools/lint/SceneLinter.h"
 #include "tools/lint/ScriptLinter.h"
 
 namespace lint {
@@ -141,6 +142,7 @@ void ContentLinter::run(Report& report) {
     checkSubMessages();
     checkOpening();
     checkScripts();
+    SceneLinter(report, _assets, _dir).run();
     _assets.checkGlyphs(report);
     _report = nullptr;
 }

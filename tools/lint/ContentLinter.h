@@ -1,7 +1,8 @@
 // The content linter: reads every data file of a resource folder, checks each file's root type,
 // keys and value types, then the cross-references between the files and with the conversation
 // scripts, pictures, sprite sheets and the bitmap font (the last ones once those files exist),
-// and reports every problem it finds, not just the first.
+// reads every scene file of its ccbItems/ (SceneLinter.h), and reports every problem it finds,
+// not just the first. Main thread only (the scene files are read into nodes).
 #pragma once
 
 #include <map>

@@ -1,7 +1,7 @@
 // orvane-lint [--resources DIR] [--assets DIR]... [--manifest FILE]
-// Checks every data file and conversation script of DIR (default: the source tree's Resources/)
-// against each other, and against the pictures, sprite sheets and font of the built resource
-// tree (or the --assets folders); names the asset manifest (default: the source tree's
+// Checks every data file, conversation script and scene file of DIR (default: the source tree's
+// Resources/) against each other, and against the pictures, sprite sheets, font and sounds of the
+// built resource tree (or the --assets folders); names the asset manifest (default: the source tree's
 // art/manifest.txt) marks "later" or "optional" are not reported missing. Prints one line per
 // problem and a summary; exit status 0 when there is no error, 1 when there is one, 2 for a bad
 // command line.
