@@ -31,6 +31,9 @@ CAST = {
     # in her own colours.
     'yua': dict(bodies={'uniform': 'yua/yua'}, sheet='konatsu/konatsu', prefix='conatu', hair='#E9B872',
                 eye='#8CCBA5', recolour={'#E8963C': '#8CCBA5', '#8A5236': '#CF9A52'}),
+    # The art teacher: a plum bun with a brush through it and round glasses, all part of her head.
+    'teacher': dict(bodies={'cardigan': 'teacher/teacher_body_01'}, sheet='teacher/teacher', prefix='teacher',
+                    hair='#8B5A7C', eye='#C9577A'),
 }
 
 _num = re.compile(r'-?\d+(?:\.\d+)?')
@@ -329,6 +332,8 @@ OUTFITS = {
                                shoes='#A86B4C'),
     ('haruka', 'recital'): dict(top='#4A3A3F', shirt='#FFFFFF', tie='#A98BD9', pants='#4A3A3F', sleeve='long',
                                 kind='blazer', shoes='#35282C', bow=True),
+    ('teacher', 'cardigan'): dict(top='#F6C453', top_sh='#DDA93E', shirt='#FFFFFF', skirt='#A98BD9', sleeve='long',
+                                  legs='skin', shoes='#4A3A3F', kind='cardigan'),
     ('takaharu', 'apron'): dict(top='#CFE8F7', apron='#E8D8B4', pants='#3F4A6B', sleeve='rolled', kind='apron',
                                 shoes='#4A3A3F'),
 }
@@ -369,7 +374,7 @@ def _arm(doc, o, pts_, who):
                  shade(top), 3)
         _pattern_dots(doc, d, o.get('pattern'), [((ex + wx) / 2, low - 50)])
     elif kind == 'long':
-        doc.limb(pts_, w, top, lw=3)
+        doc.limb(pts_, w, top, lw=3, sh=o.get('top_sh'))
         doc.fill('circle cx="%s" cy="%s" r="9"' % (f(pts_[2][0]), f(pts_[2][1])), o.get('shirt', '#FFFFFF'), lw=0)
     elif kind == 'rolled':
         doc.limb(pts_[:2], w, top, lw=3)
@@ -428,7 +433,7 @@ def figure(doc, who, outfit='uniform', expr='calm', pose=None, head_tilt=0, sitt
     kind = o['kind']
     # legs and lower garments
     if legs:
-        if kind in ('sailor', 'pinafore'):
+        if kind in ('sailor', 'pinafore', 'cardigan'):
             for lp in (leg_l, leg_r):
                 _leg(doc, o, lp[1:] if sitting else lp, SKIN)
                 if sitting:
@@ -541,6 +546,16 @@ def figure(doc, who, outfit='uniform', expr='calm', pose=None, head_tilt=0, sitt
                           (176, 690, '#A98BD9')):
             doc.flat('ellipse cx="%d" cy="%d" rx="11" ry="8"' % (x, y), c)
         doc.fill('path d="M186,640 h68 v56 q-34,10 -68,0 Z"', mix(o['apron'], '#FFFFFF', 0.35), lw=2.5, off=3)
+    elif kind == 'cardigan':
+        if sitting:
+            kl, kr = leg_l[1], leg_r[1]
+            hem = max(kl[1], kr[1]) + 90
+            skirt = smooth([(150, 690), (290, 690), (kr[0] + 48, kr[1] - 6), (kr[0] + 30, hem), (220, hem + 10),
+                            (kl[0] - 30, hem), (kl[0] - 48, kl[1] - 6)], closed=True)
+        else:
+            skirt = smooth([(150, 690), (290, 690), (320, 1100), (220, 1120), (120, 1100)], closed=True)
+        doc.fill('path d="%s"' % skirt, o['skirt'], lw=3, off=6)
+        _cardigan(doc, o)
     if extra_front:
         extra_front()
     for i, a in enumerate((arm_l, arm_r)):
@@ -555,50 +570,23 @@ def figure(doc, who, outfit='uniform', expr='calm', pose=None, head_tilt=0, sitt
                 _arm(doc, o, a, who)
 
 
-def figure_generic(doc, who, expr='smile', pose=None):
-    """A grown-up without a portrait of her own (the teacher): her head on a cardigan and a long skirt."""
-    pose = pose or STAND
-    arm_l, arm_r = pose['arms']
-    leg_l, leg_r = pose['legs']
-    o = dict(top='#5E9E7E', sleeve='long', shirt='#FFF8EC', shoes='#4A3A3F')
-    for lp in (leg_l, leg_r):
-        _leg(doc, o, lp, SKIN)
-    doc.fill('path d="%s"' % smooth([(150, 690), (290, 690), (320, 1100), (220, 1120), (120, 1100)], closed=True),
-             '#E3D6F5', lw=3, off=6)
-    doc.fill('path d="%s"' % _torso_d(), '#FFF8EC', lw=3, off=7)
-    doc.fill('path d="M180,458 Q116,462 116,520 L124,690 L150,774 L206,780 L206,560 Z"', o['top'], lw=3, off=6)
-    doc.fill('path d="M260,458 Q324,462 324,520 L316,690 L290,774 L234,780 L234,560 Z"', o['top'], lw=3, off=6)
-    for y in (600, 660, 720):
-        doc.fill('circle cx="214" cy="%d" r="7"' % y, '#FFECA8', lw=2, off=1)
-    for a in (arm_l, arm_r):
-        _arm(doc, o, a, who)
-    teacher_head(doc, expr)
-
-
-def teacher_head(doc, expr='smile'):
-    """The art teacher: the cast's face with her own hair (a dark cocoa bun) and glasses."""
-    k = doc.k
-    hair = '#4A3A3F'
-    doc.fill('circle cx="220" cy="70" r="52"', hair, lw=4, off=6)
-    doc.fill('path d="M108,252 C80,130 166,74 228,76 C320,80 370,150 334,256 C344,300 330,340 314,356 '
-             'L300,250 L140,250 L126,356 C110,340 96,300 108,252 Z"', hair, lw=4, off=8)
-    doc.fill('path d="M192,360 H248 V440 Q220,456 192,440 Z"', SKIN, lw=4, off=4)
-    for cx in (122, 318):
-        doc.fill('ellipse cx="%d" cy="266" rx="16" ry="24"' % cx, SKIN, lw=4, off=3)
-    doc.fill('path d="M122,228 C118,128 322,128 318,228 C318,302 286,368 220,392 C154,368 122,302 122,228 Z"',
-             SKIN, lw=4, off=7)
-    doc.put('<ellipse cx="150" cy="306" rx="20" ry="10" fill="#F7A3A8" opacity="0.8"/>'
-            '<ellipse cx="290" cy="306" rx="20" ry="10" fill="#F7A3A8" opacity="0.8"/>')
-    face(doc, 'teacher', expr)
-    doc.fill('path d="M112,236 C100,140 172,94 232,96 C300,98 348,150 330,240 C300,200 270,160 236,150 '
-             'C210,180 160,206 112,236 Z"', hair, lw=4, off=6)
-    # glasses
-    for cx in (168, 272):
-        doc.put('<circle cx="%d" cy="266" r="42" fill="#FFFFFF" fill-opacity="0.18" stroke="%s" stroke-width="%s"/>'
-                % (cx, INK, f(max(4 * k, 2.5) / k)))
-    doc.line('M210,262 Q220,254 230,262', INK, 3)
-
-
-CAST['teacher'] = dict(bodies={}, sheet='konatsu/konatsu', prefix='conatu', hair='#4A3A3F', eye='#5E9E7E',
-                     recolour={'#E8963C': '#5E9E7E', '#8A5236': '#35282C'})
-
+def _cardigan(doc, o):
+    """The clothes of the teacher's portrait on the posed torso: the open cardigan over the blouse,
+    its buttoned band, the palette brooch and a smear of paint."""
+    def inside():
+        doc.fill('path d="M198,452 Q220,466 242,452 L260,800 H180 Z"', o['shirt'], lw=3, off=3)
+        doc.line('M182,500 L172,790 M258,500 L268,790', INK, 3)
+        doc.flat('path d="M150,694 q10,-10 22,-2 q8,8 -4,14 q-14,4 -18,-12 Z"', '#8EC1E8', opacity=0.8)
+    doc.fill('path d="%s"' % _torso_d(), o['top'], lw=3, off=7, sh=o.get('top_sh'), hl=(166, 530, 20, 36),
+             inside=inside)
+    for d in ('M198,452 L220,496 L180,504 Z', 'M242,452 L220,496 L260,504 Z'):
+        doc.fill('path d="%s"' % d, o['shirt'], lw=3, off=2)
+    for x, y in ((186, 560), (183, 630), (180, 700)):
+        doc.fill('circle cx="%d" cy="%d" r="7"' % (x, y), '#FFF8EC', lw=2.5, off=2, sh='#D9D3C9')
+    # the palette brooch of her portrait, at the posed body's scale
+    with doc.G(268 - 318 * 0.6, 556 - 562 * 0.6, s=0.6):
+        doc.fill('path d="M286,548 C300,532 344,534 350,556 C354,572 340,576 334,568 C328,560 318,568 322,578 '
+                 'C326,592 300,594 290,580 C282,570 280,556 286,548 Z"', '#FFF8EC', lw=3, off=2, sh='#D9D3C9')
+        for cx, cy, r, c in ((300, 556, 5, '#EE8FA8'), (318, 550, 5, '#8EC1E8'), (336, 556, 5, '#8CCBA5'),
+                             (304, 574, 4.5, '#F6C453')):
+            doc.flat('circle cx="%s" cy="%s" r="%s"' % (f(cx), f(cy), f(r)), c)

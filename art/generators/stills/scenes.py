@@ -478,10 +478,10 @@ def still_10(doc):
         pr.stars(d, rng, 20, x, y, x + w, y + h)
     pr.window(doc, 60, 140, 520, 300, night, frame='#CFC3E2', panes=3)
     pr.floor(doc, 1040, H, '#6E5AA8', boards=True)
-    # the teacher behind, Yua and Konatsu either side of the lantern
-    with doc.G(320 - 220 * 0.48, 470 - 262 * 0.48, s=0.48):
-        cast.figure_generic(doc, 'teacher', 'smile',
-                            pose=pose(arms=(arm_l((110, 620), (150, 700)), arm_r((330, 620), (300, 700)))))
+    # the teacher behind (standing on the floor behind the table, hands together in delight),
+    # Yua and Konatsu either side of the lantern
+    person(doc, 'teacher', 'cardigan', 'smile', 320, 560, 0.5,
+           pose=pose(arms=(arm_l((150, 610), (206, 504)), arm_r((290, 610), (234, 504)))))
     person(doc, 'yua', 'uniform', 'teary', 120, 620, 0.56,
            pose=pose(arms=(arm_l((100, 600), (120, 470)), arm_r((330, 600), (300, 520)))))
     person(doc, 'konatsu', 'uniform', 'sparkle', 520, 620, 0.56,
@@ -490,7 +490,7 @@ def still_10(doc):
     doc.fill(rect(60, 960, 520, 40, 8), '#C99466', lw=4, off=6)
     doc.fill(rect(90, 996, 460, 200), '#A87A50', lw=4, off=6)
     pr.star_lantern(doc, 320, 800, 1.0)
-    for x, y, r in ((180, 720, 10), (470, 700, 12), (320, 640, 8), (240, 900, 7), (420, 910, 7)):
+    for x, y, r in ((180, 720, 10), (470, 700, 12), (404, 606, 8), (240, 900, 7), (420, 910, 7)):
         doc.sparkle(x, y, r, '#FFF8EC', 2.5)
     for x, c in ((120, '#EE8FA8'), (520, '#8EC1E8')):
         pr.paint_jar(doc, x, 926, c)
