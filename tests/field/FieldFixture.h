@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EngineReset.h"
 #include "Classes/Common/GameData.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
@@ -68,14 +69,11 @@ protected:
         auto recording = std::make_unique<engine::RecordingAudioEngine>();
         audio = recording.get();
         engine::Audio::set(std::move(recording));
-        engine::NotificationCenter::getInstance().clear();
+        testsupport::resetEngineState();
         common::GameData::resetReportedProblems();
         engine::Random::getInstance().seed(20240305);
         auto& director = engine::Director::getInstance();
-        director.reset();
         director.setFrameSize(640, 1136);
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         scene = engine::Scene::create();
         field = engine::Layer::create();
         scene->addChild(field, 0, 1);
@@ -86,13 +84,7 @@ protected:
         frames(1);
     }
     void TearDown() override {
-        engine::TextureCache::getInstance().waitForWorker();
-        engine::MainThreadQueue::getInstance().drain();
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::NotificationCenter::getInstance().clear();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::AutoreleasePool::getInstance().clear();
+        testsupport::resetEngineState();
         engine::Audio::set(nullptr);
         engine::FileUtils::getInstance().setSearchPaths(savedPaths);
         StateFixture::TearDown();

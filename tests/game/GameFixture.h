@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/EngineReset.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "engine/audio/Audio.h"
@@ -33,13 +34,10 @@ protected:
 
     void SetUp() override {
         engine::setLogToStderr(false);
+        testsupport::resetEngineState();
         auto& d = engine::Director::getInstance();
-        d.reset();
         d.setFrameSize(640, 1136);
         d.setDesignResolutionSize(640, 1136);
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::NotificationCenter::getInstance().clear();
-        engine::MainThreadQueue::getInstance().clear();
         engine::Clock::getInstance().useVirtualTime(kEpoch);
         engine::Clock::getInstance().setTimeZone("UTC");
         engine::Random::getInstance().seed(7);
@@ -60,12 +58,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::NotificationCenter::getInstance().clear();
-        engine::TextureCache::getInstance().waitForWorker();
-        engine::MainThreadQueue::getInstance().clear();
-        engine::AutoreleasePool::getInstance().clear();
+        testsupport::resetEngineState();
         engine::UserDefault::reset();
         Ext::HostBridge::install(nullptr);
         std::filesystem::remove_all(dir);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "support/EngineReset.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
@@ -43,25 +44,14 @@ protected:
         char tmpl[] = "/tmp/orvane-render-XXXXXX";
         dir = mkdtemp(tmpl);
         engine::FileUtils::getInstance().setSearchPaths({dir});
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        testsupport::resetEngineState();
         engine::Clock::getInstance().useVirtualTime(1709596800.0);
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::BitmapFont::purgeCache();
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene);
         frames(1);
     }
     void TearDown() override {
-        engine::TextureCache::getInstance().waitForWorker();
-        engine::MainThreadQueue::getInstance().drain();
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::BitmapFont::purgeCache();
-        engine::AutoreleasePool::getInstance().clear();
+        testsupport::resetEngineState();
         std::filesystem::remove_all(dir);
     }
     void frames(int n) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EngineReset.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
@@ -36,25 +37,14 @@ protected:
         engine::FileUtils::getInstance().setSearchPaths({resourceRoot()});
         ASSERT_TRUE(engine::FileUtils::getInstance().isFileExist("fonts/orvaneFont.fnt"))
             << "the built resource tree is missing: build the assets target first";
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        testsupport::resetEngineState();
         engine::Clock::getInstance().useVirtualTime(1709596800.0);
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::BitmapFont::purgeCache();
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene);
         frames(1);
     }
     void TearDown() override {
-        engine::TextureCache::getInstance().waitForWorker();
-        engine::MainThreadQueue::getInstance().drain();
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::BitmapFont::purgeCache();
-        engine::AutoreleasePool::getInstance().clear();
+        testsupport::resetEngineState();
         engine::FileUtils::getInstance().setSearchPaths(savedPaths);
     }
     void frames(int n) {
