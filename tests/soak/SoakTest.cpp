@@ -1,0 +1,243 @@
+// A day of autoplay on the virtual clock, in process, launched the way the headless executable
+// launches the game: the footprint (the process's resident memory and the engine's live counts)
+// must stay level, the field loop must keep going, and the log must hold no error line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/Autoplay.h"
+#include "Classes/Common/DataManager.h"
+#include "Classes/MainGame.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/platform/AppRunner.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "soak/LogErrors.h"
+
+namespace {
+
+constexpr int kHours = 24;
+// 5 March 2024, 12:00 UTC.
+constexpr double kEpoch = 1709640000.0;
+
+// Every notification the game's scenes, layers and dialogs observe.
+constexpr const char* kNotifications[] = {
+    "sim_enemy_touch", "sim_enemy_summon_start", "sim_item_use_enemy_appear_call", "sim_enemy_summon_item_start",
+    "ENEMY_APPEAR_callAllEnemyKill", "sim_exp_item_get", "sim_exp_item_present", "sim_evolution_choiced",
+    "sim_evolution_before_talk_end", "sim_evolution_dialog_close", "sim_evolution_after_talk_end",
+    "sim_game_cleared", "sim_restart", "sim_tutorial_start", "sim_tutorial", "sns_share_level_up",
+    "sns_share_pic_book", "sim_native_tap", "sim_item_use", "sim_menu_close", "sim_item_use_close",
+    "point_update", "sim_item_use_enemy_appear", "sim_menu_batch0_on", "sim_menu_batch3_on",
+    "sim_menu_batch0_off", "sim_menu_batch3_off", "simMovieAdClose", "main_game_all_screen_show",
+    "text_box_start", "text_box_end", "reward_point_receive_dialog",
+};
+
+// The engine's live counts, each the largest seen over an hour of per-second samples.
+enum Count { Prey, Items, TakenItems, Nodes, Timers, Actions, Listeners, Observers, Textures, Frames, kCounts };
+constexpr const char* kCountNames[kCounts] = {"prey",    "items",     "taken items", "scene nodes", "timers",
+                                              "actions", "listeners", "observers",   "textures",    "sprite frames"};
+
+struct Hour {
+    std::array<std::size_t, kCounts> peak{};
+    long rssKb = 0;
+    int itemsCollected = 0;
+};
+
+std::size_t countNodes(const engine::Node* n) {
+    std::size_t c = 1;
+    for (const engine::Node* child : n->getChildren()) c += countNodes(child);
+    return c;
+}
+
+long residentKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::array<std::size_t, kCounts> sample() {
+    std::array<std::size_t, kCounts> c{};
+    auto& director = engine::Director::getInstance();
+    if (MainGame* game = MainGame::getRunning()) {
+        for (const engine::Node* n : game->getChildren()) {
+            if (n->getTag() == MainGame::kTagEnemy) ++c[Prey];
+            else if (n->getTag() == MainGame::kTagExpItem) ++c[Items];
+            else if (n->getTag() == MainGame::kTagExpItemTaken) ++c[TakenItems];
+        }
+    }
+    if (engine::Scene* scene = director.getRunningScene()) c[Nodes] = countNodes(scene);
+    c[Timers] = director.getScheduler().timerCount();
+    c[Actions] = director.getActionManager().getNumberOfRunningActions();
+    c[Listeners] = engine::EventDispatcher::getInstance().listenerCount();
+    for (const char* name : kNotifications) c[Observers] += engine::NotificationCenter::getInstance().observerCount(name);
+    c[Textures] = engine::Texture2D::liveCount();
+    c[Frames] = engine::SpriteFrameCache::getInstance().size();
+    return c;
+}
+
+// The store's folder: memory-backed when the machine has one (this run measures memory and the
+// log, not the disk), else the temporary folder.
+std::filesystem::path scratchFolder() {
+    std::error_code ec;
+    std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+    return std::filesystem::temp_directory_path();
+}
+
+class Soak : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        dir = scratchFolder() / ("orvane-soak-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        options.headless = true;
+        options.autoplay = true;
+        options.dataDir = dir.string();
+        options.seed = 11;
+        options.startEpoch = kEpoch;
+        // As runApplication does for --headless --autoplay --seed 11 --start-epoch kEpoch.
+        engine::Random::getInstance().seed(*options.seed);
+        engine::Clock::getInstance().useVirtualTime(*options.startEpoch);
+        engine::GLView::configure(true, options.windowScale);
+        app.setOptions(options);
+        ASSERT_TRUE(engine::platformSetUp(options));
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        engine::platformAfterLaunch(options);
+    }
+
+    void TearDown() override {
+        Autoplay::getInstance().stop();
+        engine::Director::getInstance().reset();
+        engine::platformTearDown();
+        engine::GLView::destroy();
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+        engine::NotificationCenter::getInstance().clear();
+        engine::TextureCache::getInstance().waitForWorker();
+        engine::MainThreadQueue::getInstance().clear();
+        engine::AutoreleasePool::getInstance().clear();
+        std::filesystem::remove_all(dir);
+        engine::setLogToStderr(true);
+    }
+
+    std::filesystem::path dir;
+    engine::AppOptions options;
+    AppDelegate app;
+};
+
+TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
+    // Time scale 1: a frame costs little next to what happens in it (summons, collections, store
+    // writes, content reads), so coarser frames would save almost nothing and change the timing.
+    engine::HeadlessDriver driver(1.0);
+    engine::LogCapture logs;
+    std::vector<Hour> hours(kHours);
+    std::vector<std::string> errors;
+    std::size_t lines = 0;
+    auto* data = common::DataManager::getInstance();
+    for (int h = 0; h < kHours; ++h) {
+        Hour& hour = hours[static_cast<std::size_t>(h)];
+        const int collectedBefore = data->getTotalExpItem();
+        for (int s = 0; s < 3600; ++s) {
+            driver.run(1.0);
+            auto now = sample();
+            for (int k = 0; k < kCounts; ++k) hour.peak[k] = std::max(hour.peak[k], now[k]);
+        }
+        hour.rssKb = residentKb();
+        hour.itemsCollected = data->getTotalExpItem() - collectedBefore;
+        // The capture is read and emptied every hour, so it stays small itself.
+        for (const std::string& line : logs.lines()) {
+            ++lines;
+            if (soak::isErrorLine(line) && errors.size() < 20) errors.push_back("hour " + std::to_string(h + 1) + ": " + line);
+        }
+        logs.clear();
+    }
+
+    std::printf("hour  rss KB  collected");
+    for (const char* name : kCountNames) std::printf("  %s", name);
+    std::printf("\n");
+    for (int h = 0; h < kHours; ++h) {
+        const Hour& hour = hours[static_cast<std::size_t>(h)];
+        std::printf("%4d  %6ld  %9d", h + 1, hour.rssKb, hour.itemsCollected);
+        for (int k = 0; k < kCounts; ++k) std::printf("  %*zu", static_cast<int>(std::string(kCountNames[k]).size()), hour.peak[k]);
+        std::printf("\n");
+    }
+    std::printf("%zu log lines\n", lines);
+
+    EXPECT_TRUE(errors.empty()) << "first error lines:\n" << [&] {
+        std::string all;
+        for (auto& e : errors) all += "  " + e + "\n";
+        return all;
+    }();
+
+    // The field loop kept going all day: items were collected in every hour.
+    for (int h = 0; h < kHours; ++h) EXPECT_GT(hours[static_cast<std::size_t>(h)].itemsCollected, 0) << "hour " << h + 1;
+
+    // Level, not growing: the second half of the day never goes beyond the first half's peaks
+    // (with a little room for an unlucky moment). A pile-up of one timer, action, node or item
+    // per batch would add over a thousand.
+    auto peakOver = [&](int from, int to, auto value) {
+        decltype(value(hours[0])) best{};
+        for (int h = from; h < to; ++h) best = std::max(best, value(hours[static_cast<std::size_t>(h)]));
+        return best;
+    };
+    for (int k = 0; k < kCounts; ++k) {
+        auto of = [k](const Hour& hr) { return hr.peak[k]; };
+        std::size_t first = peakOver(0, kHours / 2, of), second = peakOver(kHours / 2, kHours, of);
+        EXPECT_LE(second, first + first / 10 + 4) << kCountNames[k];
+    }
+    // Memory: a leak of a hundred bytes per collected item would add several megabytes.
+    auto rss = [](const Hour& hr) { return hr.rssKb; };
+    EXPECT_LE(peakOver(kHours / 2, kHours, rss), peakOver(0, kHours / 2, rss) + 4 * 1024) << "resident memory";
+    // Overlapping batches may bring one batch more than the limit of 16 onto the field, no more.
+    EXPECT_LE(peakOver(0, kHours, [](const Hour& hr) { return hr.peak[Prey]; }), 33u);
+}
+
+// The soak's notion of an error, on lines the engine and the game really write.
+TEST(SoakErrorLines, FailuresAreErrorsAndTheGamesOwnStepsAreNot) {
+    struct Case {
+        const char* line;
+        bool error;
+    };
+    const Case cases[] = {
+        {"UserDefault: \"/d/UserDefault.sqlite\" is unusable (file is not a database); moved it to "
+         "\"/d/UserDefault.sqlite.corrupt-20240305-120000\" and starting from defaults",
+         true},
+        {"UserDefault: cannot write \"sim_total_exp_item\": database is locked", true},
+        {"SpriteFrameCache: no sprite frame \"exp_item00.png\"", true},
+        {"Sprite: missing picture \"ccbResources/spacer.png\"; drawing a placeholder", true},
+        {"TextureCache: no picture \"ccbResources/TextBox/Characters/yua/yua.png\"", true},
+        {"ccbItems/MainGame.ccbi:12: no sprite frame \"wall.png\" (is its sheet listed with sheet = ...?)", true},
+        {"Director::runWithScene: a scene is already running; replacing it", true},
+        {"MainGame: \"ccbItems/MainGame.ccbi\" did not give a MainGame layer; using a bare one", true},
+        {"Nimbet load failure", false},
+        {"MainGame: the bar is full; level-ups are not available yet", false},
+        {"MenuLayer::onScratch: the scratch card is not available yet; no life is spent", false},
+        {"__callBackClose:: non _handler", false},
+        {"召喚上限:16, 今のエモノ数:3, 召喚回数:13", false},
+        {"ダイアログ表示中なので経験値アイテムはゲットできない", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(soak::isErrorLine(c.line), c.error) << c.line;
+}
+
+}  // namespace
