@@ -46,12 +46,12 @@ std::string format(const std::string& name, const std::vector<std::string>& valu
             out += name.substr(i);
             break;
         }
-        std::string spec = name.substr(i, j - i + 1);
+        std::string conversion = name.substr(i, j - i + 1);
         const std::string& v = used < values.size() ? values[used] : std::string();
         ++used;
         char buf[64];
         if (name[j] == 'd') {
-            std::snprintf(buf, sizeof buf, spec.c_str(), std::atoi(v.c_str()));
+            std::snprintf(buf, sizeof buf, conversion.c_str(), std::atoi(v.c_str()));
             out += buf;
         } else {
             out += v;

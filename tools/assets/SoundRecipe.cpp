@@ -23,14 +23,14 @@ std::vector<std::string> tokens(const std::string& s) {
 }
 
 // Parses "C4", "C4+E4", "C5:C6", "440" or "-" into one or more notes' frequencies.
-bool pitches(const std::string& spec, std::vector<std::pair<double, double>>& out) {
+bool pitches(const std::string& text, std::vector<std::pair<double, double>>& out) {
     out.clear();
-    if (spec == "-") {
+    if (text == "-") {
         out.emplace_back(0, -1);
         return true;
     }
     std::string part;
-    std::istringstream in(spec);
+    std::istringstream in(text);
     while (std::getline(in, part, '+')) {
         auto colon = part.find(':');
         double a = SoundRecipe::pitch(part.substr(0, colon)), b = -1;

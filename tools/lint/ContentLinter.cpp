@@ -113,12 +113,12 @@ void ContentLinter::text(const std::string& file, const std::string& path, const
 
 void ContentLinter::run(Report& report) {
     _report = &report;
-    struct Spec {
+    struct DataFile {
         const char* name;
         Kind root;
         bool optional;
     };
-    const Spec specs[] = {
+    const DataFile dataFiles[] = {
         {kAllCharacters, Kind::Dict, false}, {kProbability, Kind::Dict, false}, {kPrey, Kind::Array, false},
         {kQuest, Kind::Array, false},        {kStories, Kind::Array, false},    {kQuestion, Kind::Dict, false},
         {kItems, Kind::Dict, false},         {kDialogText, Kind::Dict, false},  {kEndings, Kind::Dict, false},
@@ -127,7 +127,7 @@ void ContentLinter::run(Report& report) {
         // Written with the conversation engine; its checks turn on when it exists.
         {ScriptLinter::kCommText, Kind::Dict, true},
     };
-    for (const Spec& s : specs) load(s.name, s.root, s.optional, _files[s.name]);
+    for (const DataFile& s : dataFiles) load(s.name, s.root, s.optional, _files[s.name]);
 
     checkPrey();
     checkForms();
