@@ -231,14 +231,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const { retu
 
 bool FileUtils::isFileExist(const std::string& name) const { return !resolve(name, false).empty(); }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
+bool FileUtils::readNamed(const std::string& name, std::string& out) const {
     std::string path = resolve(name, true);
-    if (path.empty()) return {};
-    std::string out, why;
+    if (path.empty()) return false;
+    std::string why;
     if (!readWhole(path, out, why)) {
         log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
-        return {};
+        out.clear();
+        return false;
     }
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string out;
+    readNamed(name, out);
     return out;
 }
 
@@ -248,24 +255,14 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) co
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-    std::string path = resolve(name, true);
-    if (path.empty()) return {};
-    std::string text, why;
-    if (!readWhole(path, text, why)) {
-        log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
-        return {};
-    }
+    std::string text;
+    if (!readNamed(name, text)) return {};
     return PropertyList::readMap(text, name);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
-    std::string path = resolve(name, true);
-    if (path.empty()) return {};
-    std::string text, why;
-    if (!readWhole(path, text, why)) {
-        log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
-        return {};
-    }
+    std::string text;
+    if (!readNamed(name, text)) return {};
     return PropertyList::readVector(text, name);
 }
 

@@ -70,6 +70,8 @@ public:
 private:
     FileUtils();
     std::string resolve(const std::string& name, bool logMissing) const;
+    // The whole file of a resource name; false (logged) when it is missing or unreadable.
+    bool readNamed(const std::string& name, std::string& out) const;
     std::string writableFolderLocked() const;
 
     mutable std::mutex _mutex;
