@@ -222,14 +222,19 @@ int MainGame::getExpItemCount() const {
     }));
 }
 
-void MainGame::addEnemyAt(EnemyCharacter* enemy) {
+float MainGame::drawEdgeX() { return engine::Random::getInstance().nextInt(0, 1) == 0 ? 0.0f : kWindowWidth; }
+
+void MainGame::addEnemyAt(EnemyCharacter* enemy, float x) {
     if (!enemy) return;
-    float x = (engine::Random::getInstance().nextInt(0, 1) == 0) ? 0.0f : kWindowWidth;
     enemy->setPosition(x, getContentSize().height / 2);
     addChild(enemy, 0, kTagEnemy);
 }
 
-void MainGame::enemySummons() { addEnemyAt(EnemyCharacter::create()); }
+void MainGame::enemySummons() {
+    // The prey draws its kind before the side is drawn.
+    EnemyCharacter* enemy = EnemyCharacter::create();
+    addEnemyAt(enemy, drawEdgeX());
+}
 
 void MainGame::startBatch(const char* kind, int count, float delay, float interval, void (MainGame::*summon)()) {
     // Each batch is its own timer, so a batch that starts while another runs does not cut it
@@ -290,7 +295,7 @@ void MainGame::completeEnemySummonItemInterval(engine::Ref*) {
 
 void MainGame::enemyItemSummons() {
     auto& rnd = engine::Random::getInstance();
-    float x = rnd.nextInt(0, 1) == 0 ? 0.0f : kWindowWidth;
+    float x = drawEdgeX();
     ++_itemUseSummonCount;
     int no = _itemUseSummonCount == 1 ? rnd.nextInt(1, 3) : rnd.nextInt(0, 19);
     log("1 itemUseSummonCount[%d]----randSummonNo[%d]", _itemUseSummonCount, no);
@@ -308,10 +313,7 @@ void MainGame::enemyItemSummons() {
     else if (no == 3) kind = "sp_rare_c";
     else if (no == 4) kind = "rare_a";
     else if (no >= 5 && no <= 12) kind = "nomal_b";
-    EnemyCharacter* enemy = EnemyCharacter::create(kind);
-    if (!enemy) return;
-    enemy->setPosition(x, getContentSize().height / 2);
-    addChild(enemy, 0, kTagEnemy);
+    addEnemyAt(EnemyCharacter::create(kind), x);
 }
 
 // ---- prey touched ----

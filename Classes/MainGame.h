@@ -114,7 +114,9 @@ private:
     // A batch of count summons on its own timer: the first after delay, then every interval.
     void startBatch(const char* kind, int count, float delay, float interval, void (MainGame::*summon)());
     void stopBatches(const char* kind);
-    void addEnemyAt(EnemyCharacter* enemy);
+    // x = 0 or the window width, one random bit: the edge a prey walks in from.
+    static float drawEdgeX();
+    void addEnemyAt(EnemyCharacter* enemy, float x);
     void presentTick();
     void checkQuest();
     void tutorialEvent(int event);
