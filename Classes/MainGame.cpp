@@ -184,14 +184,10 @@ void MainGame::onEnter() {
     _mainCharacter->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(_mainCharacter, 0, kTagMainCharacter);
 
-    if (_showOpeningTalk) {
-        // The first-start conversation comes with the tutorial.
-        log("MainGame: the first-start conversation is not available yet");
-        common::Sounds::playBgm();
-    } else {
-        // Unconditional, so a relaunch with the track already recorded is not silent.
-        common::Sounds::playBgm();
-    }
+    // The first-start conversation comes with the tutorial; until then the field music plays.
+    if (_showOpeningTalk) log("MainGame: the first-start conversation is not available yet");
+    // Unconditional, so a relaunch with the track already recorded is not silent.
+    common::Sounds::playBgm();
     schedule([this](float) { checkQuest(); }, 10.0f, "quest_check");
 }
 
