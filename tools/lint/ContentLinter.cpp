@@ -113,6 +113,16 @@ void ContentLinter::text(const std::string& file, const std::string& path, const
 
 void ContentLinter::run(Report& report) {
     _report = &report;
+    loadDataFiles();
+    checkProgression();
+    checkTexts();
+    checkScripts();
+    checkScenes();
+    _assets.checkGlyphs(report);
+    _report = nullptr;
+}
+
+void ContentLinter::loadDataFiles() {
     struct DataFile {
         const char* name;
         Kind root;
@@ -128,24 +138,29 @@ void ContentLinter::run(Report& report) {
         {ScriptLinter::kCommText, Kind::Dict, true},
     };
     for (const DataFile& s : dataFiles) load(s.name, s.root, s.optional, _files[s.name]);
+}
 
+// Order matters: the forms walk needs the prey, and what it finds played decides which stills
+// and stories can unlock.
+void ContentLinter::checkProgression() {
     checkPrey();
     checkForms();
     checkProbabilities();
     checkQuests();
     checkStills();
     checkStories();
+}
+
+void ContentLinter::checkTexts() {
     checkQuestions();
     checkItems();
     checkDialogTexts();
     checkEndings();
     checkSubMessages();
     checkOpening();
-    checkScripts();
-    SceneLinter(report, _assets, _dir).run();
-    _assets.checkGlyphs(report);
-    _report = nullptr;
 }
+
+void ContentLinter::checkScenes() { SceneLinter(*_report, _assets, _dir).run(); }
 
 // ------------------------------------------------------------------ prey
 
@@ -289,6 +304,22 @@ void ContentLinter::checkGameInfos(Fields& g, Record& r) {
         _report->error(kAllCharacters, g.pathOf("evolutionDeterminationMethod"),
                        "unknown method " + quoted(r.method) + " (POINT, CHOICES or CHOICE_TALK): the level-up would stop here");
 
+    checkCandidates(g, r);
+    const Value* image = r.method == "CHOICE_TALK" ? g.req("evolutionImagePath", Kind::String)
+                                                    : g.opt("evolutionImagePath", Kind::String);
+    if (image) {
+        if (r.method != "CHOICE_TALK")
+            _report->warning(kAllCharacters, g.pathOf("evolutionImagePath"), "never read (only CHOICE_TALK shows it)");
+        else
+            _assets.checkPicture(*_report, kAllCharacters, g.pathOf("evolutionImagePath"), image->asString());
+    }
+    if (const Value* before = g.opt("evolutionOfTalkBefore", Kind::Boolean)) r.talkBefore = before->asBool();
+
+    checkGameClear(g, r);
+}
+
+void ContentLinter::checkCandidates(Fields& g, Record& r) {
+    bool question = r.method == "CHOICES" || r.method == "CHOICE_TALK";
     std::set<int> answers;
     if (const Value* cands = g.opt("evolutionCandidate", Kind::Array)) {
         r.hasCandidates = true;
@@ -322,17 +353,9 @@ void ContentLinter::checkGameInfos(Fields& g, Record& r) {
             }
         }
     }
+}
 
-    const Value* image = r.method == "CHOICE_TALK" ? g.req("evolutionImagePath", Kind::String)
-                                                    : g.opt("evolutionImagePath", Kind::String);
-    if (image) {
-        if (r.method != "CHOICE_TALK")
-            _report->warning(kAllCharacters, g.pathOf("evolutionImagePath"), "never read (only CHOICE_TALK shows it)");
-        else
-            _assets.checkPicture(*_report, kAllCharacters, g.pathOf("evolutionImagePath"), image->asString());
-    }
-    if (const Value* before = g.opt("evolutionOfTalkBefore", Kind::Boolean)) r.talkBefore = before->asBool();
-
+void ContentLinter::checkGameClear(Fields& g, Record& r) {
     bool clearEntry = r.method == "POINT" && !r.hasCandidates;
     const Value* clear = clearEntry ? g.req("gameClear", Kind::String) : g.opt("gameClear", Kind::String);
     const Value* ending = g.opt("endingKey", Kind::String);

@@ -45,12 +45,21 @@ private:
         std::string endingKey;
     };
 
+    // The phases of run(), in order.
+    void loadDataFiles();
+    void checkProgression();  // prey, forms, prey tables, quests, stills, stories
+    void checkTexts();        // questions, items, dialog texts, endings, hints, opening
+    void checkScripts();
+    void checkScenes();
+
     bool load(const std::string& name, Kind rootKind, bool optional, File& out);
 
     void checkPrey();
     void checkForms();
     void checkFormEntry(std::size_t index, const engine::Value& entry);
     void checkGameInfos(Fields& infos, Record& record);
+    void checkCandidates(Fields& infos, Record& record);
+    void checkGameClear(Fields& infos, Record& record);
     // judgeReach: also warn about entries never reached and endings no form leads to.
     void walkForms(bool judgeReach);
     void checkStills();
@@ -63,7 +72,6 @@ private:
     void checkEndings();
     void checkSubMessages();
     void checkOpening();
-    void checkScripts();
 
     const Record* record(const std::string& key, int level) const;
     bool conversationExists(const std::string& key) const;
