@@ -45,6 +45,97 @@ std::string segmentFor(const SceneBlock& b, std::size_t index) {
     return (include ? std::string("include") : b.header[0].text) + "[" + std::to_string(index) + "]";
 }
 
+// ---- the phases of a track keyframe ----
+
+bool readKeyframeTime(const SceneEntry& e, const TimelineTrack& track, const Timeline& tl, PropertyContext& ctx,
+                      double& time) {
+    if (e.key.kind != SceneToken::Kind::Number) {
+        ctx.error(e.line, "expected a keyframe time in seconds, got " + describeToken(e.key));
+        return false;
+    }
+    time = e.key.number;
+    if (!std::isfinite(time) || time < 0) {
+        ctx.error(e, "a keyframe time cannot be negative");
+        return false;
+    }
+    if (!track.keys.empty() && time + kEps < track.keys.back().time) {
+        ctx.error(e, "keyframes go in time order (the one before is at " + formatNumber(track.keys.back().time) + ")");
+        return false;
+    }
+    if (tl.duration >= 0 && time > tl.duration + kEps) {
+        ctx.error(e, "after the end of the timeline (" + formatNumber(tl.duration) + " s); left out");
+        return false;
+    }
+    return true;
+}
+
+bool readKeyframeValue(const SceneEntry& e, TrackProperty property, Corner corner, PropertyContext& ctx,
+                       TimelineKeyframe& k) {
+    bool ok = true;
+    switch (property) {
+    case TrackProperty::Position: {
+        Vec2 v;
+        ok = ctx.position(e, v, corner);
+        k.v[0] = v.x, k.v[1] = v.y;
+        break;
+    }
+    case TrackProperty::Scale:
+        ok = ctx.count(e, 1, 2) && ctx.number(e, 0, k.v[0]);
+        if (ok) {
+            k.v[1] = k.v[0];
+            if (e.values.size() == 2) ok = ctx.number(e, 1, k.v[1]);
+        }
+        break;
+    case TrackProperty::Rotation: ok = ctx.count(e, 1, 1) && ctx.number(e, 0, k.v[0]); break;
+    case TrackProperty::Opacity: {
+        std::uint8_t o = 0;
+        ok = ctx.count(e, 1, 1) && ctx.byte(e, 0, o);
+        k.v[0] = o;
+        break;
+    }
+    case TrackProperty::Color: {
+        Color3B c;
+        ok = ctx.color(e, c);
+        k.v[0] = c.r, k.v[1] = c.g, k.v[2] = c.b;
+        break;
+    }
+    case TrackProperty::Visible: ok = ctx.boolean(e, k.flag); break;
+    case TrackProperty::Frame: {
+        std::string frame;
+        ok = ctx.string(e, frame);
+        if (!ok) break;
+        k.frame = SpriteFrameCache::getInstance().findSpriteFrame(frame);
+        if (!k.frame) {
+            ctx.error(e, "no sprite frame \"" + frame + "\" (is its sheet listed with sheet = ...?)");
+            ok = false;
+        }
+        break;
+    }
+    }
+    return ok;
+}
+
+// Options only tune the keyframe: a bad one is logged and the keyframe is kept.
+void readKeyframeOptions(const SceneEntry& e, const TimelineTrack& track, const std::string& prop, PropertyContext& ctx,
+                         TimelineKeyframe& k) {
+    if (const SceneToken* ease = ctx.option(e, "ease")) {
+        if (track.isDiscrete()) {
+            ctx.error(e, "ease: " + prop + " switches at its keyframes and takes no ease");
+        } else if (ease->kind != SceneToken::Kind::Word || !easeTypeFromName(ease->text, k.ease)) {
+            ctx.error(e, "ease: unknown curve " + describeToken(*ease) +
+                             " (linear, in, out, inOut, sineIn, sineOut, sineInOut, quadIn ... see docs/scene-format.md)");
+        }
+    }
+    if (const SceneToken* rate = ctx.option(e, "rate")) {
+        if (rate->kind != SceneToken::Kind::Number || !(rate->number > 0) || rate->number > 100)
+            ctx.error(e, "rate: expected a number above 0, got " + describeToken(*rate));
+        else
+            k.rate = static_cast<float>(rate->number);
+    }
+    for (const auto& o : e.options)
+        if (!ctx.optionUsed(o.name.text)) ctx.error(e, "unknown option \"" + o.name.text + "\"");
+}
+
 }  // namespace
 
 SceneBuild::SceneBuild(SceneReader& reader, std::string fileName, Ref* owner)
@@ -458,15 +549,14 @@ void SceneBuild::buildTimelines(const SceneBlock& file, std::vector<Timeline>& o
     }
 }
 
-void SceneBuild::buildTrack(const SceneBlock& b, Timeline& tl, const std::string& where) {
+bool SceneBuild::resolveTrackTarget(const SceneBlock& b, const std::string& where, NodeInfo& info,
+                                    TrackProperty& property) {
     if (b.header.size() != 3 || b.header[1].kind != SceneToken::Kind::Word || b.header[2].kind != SceneToken::Kind::Word) {
         error(b.line, where, "a track names its node and property: track dialogBase opacity { ... }");
-        return;
+        return false;
     }
     const std::string& nodeName = b.header[1].text;
     const std::string& prop = b.header[2].text;
-    std::string trackWhere = where + ": track " + nodeName + " " + prop;
-    NodeInfo info;
     auto it = _named.find(nodeName);
     if (it != _named.end()) {
         info = _infoByNode[it->second.node];
@@ -474,7 +564,7 @@ void SceneBuild::buildTrack(const SceneBlock& b, Timeline& tl, const std::string
         info = _infoByNode[_root.get()];
     } else {
         error(b.line, where, "track: no node named \"" + nodeName + "\" in this file");
-        return;
+        return false;
     }
     static const char* const names[] = {"position", "scale", "rotation", "opacity", "color", "visible", "frame"};
     int p = -1;
@@ -483,96 +573,32 @@ void SceneBuild::buildTrack(const SceneBlock& b, Timeline& tl, const std::string
     if (p < 0) {
         error(b.line, where,
               "track: unknown property \"" + prop + "\" (tracks animate position, scale, rotation, opacity, color, visible, frame)");
-        return;
+        return false;
     }
+    property = static_cast<TrackProperty>(p);
+    if (property == TrackProperty::Frame && !dynamic_cast<Sprite*>(info.node)) {
+        error(b.line, where, "track: \"" + nodeName + "\" is not a Sprite; only sprites take a frame track");
+        return false;
+    }
+    return true;
+}
+
+void SceneBuild::buildTrack(const SceneBlock& b, Timeline& tl, const std::string& where) {
+    NodeInfo info;
     TimelineTrack track;
+    if (!resolveTrackTarget(b, where, info, track.property)) return;
+    const std::string& prop = b.header[2].text;
+    std::string trackWhere = where + ": track " + b.header[1].text + " " + prop;
     track.node = info.node;
     if (info.node != _root.get()) track.hold = info.node;
-    track.property = static_cast<TrackProperty>(p);
-    if (track.property == TrackProperty::Frame && !dynamic_cast<Sprite*>(info.node)) {
-        error(b.line, where, "track: \"" + nodeName + "\" is not a Sprite; only sprites take a frame track");
-        return;
-    }
     if (!b.blocks.empty()) error(b.blocks[0].line, trackWhere, "a track holds keyframes, not blocks");
     PropertyContext ctx(*this, info.node, trackWhere, info.parentSize);
     for (const auto& e : b.entries) {
         ctx.clearOptions();
-        if (e.key.kind != SceneToken::Kind::Number) {
-            ctx.error(e.line, "expected a keyframe time in seconds, got " + describeToken(e.key));
-            continue;
-        }
         TimelineKeyframe k;
-        k.time = e.key.number;
-        if (!std::isfinite(k.time) || k.time < 0) {
-            ctx.error(e, "a keyframe time cannot be negative");
-            continue;
-        }
-        if (!track.keys.empty() && k.time + kEps < track.keys.back().time) {
-            ctx.error(e, "keyframes go in time order (the one before is at " + formatNumber(track.keys.back().time) + ")");
-            continue;
-        }
-        if (tl.duration >= 0 && k.time > tl.duration + kEps) {
-            ctx.error(e, "after the end of the timeline (" + formatNumber(tl.duration) + " s); left out");
-            continue;
-        }
-        bool ok = true;
-        switch (track.property) {
-        case TrackProperty::Position: {
-            Vec2 v;
-            ok = ctx.position(e, v, info.corner);
-            k.v[0] = v.x, k.v[1] = v.y;
-            break;
-        }
-        case TrackProperty::Scale:
-            ok = ctx.count(e, 1, 2) && ctx.number(e, 0, k.v[0]);
-            if (ok) {
-                k.v[1] = k.v[0];
-                if (e.values.size() == 2) ok = ctx.number(e, 1, k.v[1]);
-            }
-            break;
-        case TrackProperty::Rotation: ok = ctx.count(e, 1, 1) && ctx.number(e, 0, k.v[0]); break;
-        case TrackProperty::Opacity: {
-            std::uint8_t o = 0;
-            ok = ctx.count(e, 1, 1) && ctx.byte(e, 0, o);
-            k.v[0] = o;
-            break;
-        }
-        case TrackProperty::Color: {
-            Color3B c;
-            ok = ctx.color(e, c);
-            k.v[0] = c.r, k.v[1] = c.g, k.v[2] = c.b;
-            break;
-        }
-        case TrackProperty::Visible: ok = ctx.boolean(e, k.flag); break;
-        case TrackProperty::Frame: {
-            std::string frame;
-            ok = ctx.string(e, frame);
-            if (!ok) break;
-            k.frame = SpriteFrameCache::getInstance().findSpriteFrame(frame);
-            if (!k.frame) {
-                ctx.error(e, "no sprite frame \"" + frame + "\" (is its sheet listed with sheet = ...?)");
-                ok = false;
-            }
-            break;
-        }
-        }
-        if (!ok) continue;
-        if (const SceneToken* ease = ctx.option(e, "ease")) {
-            if (track.isDiscrete()) {
-                ctx.error(e, "ease: " + prop + " switches at its keyframes and takes no ease");
-            } else if (ease->kind != SceneToken::Kind::Word || !easeTypeFromName(ease->text, k.ease)) {
-                ctx.error(e, "ease: unknown curve " + describeToken(*ease) +
-                                 " (linear, in, out, inOut, sineIn, sineOut, sineInOut, quadIn ... see docs/scene-format.md)");
-            }
-        }
-        if (const SceneToken* rate = ctx.option(e, "rate")) {
-            if (rate->kind != SceneToken::Kind::Number || !(rate->number > 0) || rate->number > 100)
-                ctx.error(e, "rate: expected a number above 0, got " + describeToken(*rate));
-            else
-                k.rate = static_cast<float>(rate->number);
-        }
-        for (const auto& o : e.options)
-            if (!ctx.optionUsed(o.name.text)) ctx.error(e, "unknown option \"" + o.name.text + "\"");
+        if (!readKeyframeTime(e, track, tl, ctx, k.time)) continue;
+        if (!readKeyframeValue(e, track.property, info.corner, ctx, k)) continue;
+        readKeyframeOptions(e, track, prop, ctx, k);
         track.keys.push_back(std::move(k));
     }
     if (track.keys.empty()) {

@@ -75,6 +75,8 @@ private:
     void nameNode(Node* node, const std::string& name, int line, const std::string& path, const Size& parentSize);
     void buildTimelines(const SceneBlock& file, std::vector<Timeline>& out);
     void buildTrack(const SceneBlock& b, Timeline& tl, const std::string& where);
+    // A track's node and property from its header; false (logged) when it names neither.
+    bool resolveTrackTarget(const SceneBlock& b, const std::string& where, NodeInfo& info, TrackProperty& property);
     void buildEvents(const SceneBlock& b, Timeline& tl, std::size_t index, bool sounds, const std::string& where);
     // Splits "owner.NAME" / "root.NAME" / "NAME"; false (logged) for anything else.
     bool splitTarget(const SceneToken& t, std::string& target, std::string& name, const std::string& path,
