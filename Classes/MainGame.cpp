@@ -5,6 +5,7 @@
 
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
 #include "Classes/GameDialog/GeneralDialog.h"
@@ -120,24 +121,24 @@ MainGame::~MainGame() {
 
 void MainGame::registerObservers() {
     auto& n = nc();
-    n.addObserver(this, &MainGame::enemyTouchedEvent, "sim_enemy_touch");
-    n.addObserver(this, &MainGame::completeEnemySummonInterval, "sim_enemy_summon_start");
-    n.addObserver(this, &MainGame::completeEnemySummonItemInterval, "sim_enemy_summon_item_start");
-    n.addObserver(this, &MainGame::expItemGot, "sim_exp_item_get");
-    n.addObserver(this, &MainGame::levelUpEvolutionChoiced, "sim_evolution_choiced");
-    n.addObserver(this, &MainGame::expItemPresentEvent, "sim_exp_item_present");
-    n.addObserver(this, &MainGame::restartLevelReset, "sim_restart");
-    n.addObserver(this, &MainGame::evolutionDialogCloseEvent, "sim_evolution_dialog_close");
-    n.addObserver(this, &MainGame::levelUpTalkEnd, "sim_evolution_before_talk_end");
-    n.addObserver(this, &MainGame::levelUpAfterTalkEnd, "sim_evolution_after_talk_end");
-    n.addObserver(this, &MainGame::gameClearedCallBack, "sim_game_cleared");
-    n.addObserver(this, &MainGame::textBoxStartEvent, "text_box_start");
-    n.addObserver(this, &MainGame::textBoxEndEvent, "text_box_end");
-    n.addObserver(this, &MainGame::snsShareLevelUpCallback, "sns_share_level_up");
-    n.addObserver(this, &MainGame::snsSharePicBookCallback, "sns_share_pic_book");
-    n.addObserver(this, &MainGame::rewardPointReceiveDialogEvent, "reward_point_receive_dialog");
-    n.addObserver(this, &MainGame::tutorialStartEvent, "sim_tutorial_start");
-    n.addObserver(this, &MainGame::callAllEnemyKill, "ENEMY_APPEAR_callAllEnemyKill");
+    n.addObserver(this, &MainGame::enemyTouchedEvent, Notify::kEnemyTouch);
+    n.addObserver(this, &MainGame::completeEnemySummonInterval, Notify::kEnemySummonStart);
+    n.addObserver(this, &MainGame::completeEnemySummonItemInterval, Notify::kEnemySummonItemStart);
+    n.addObserver(this, &MainGame::expItemGot, Notify::kExpItemGet);
+    n.addObserver(this, &MainGame::levelUpEvolutionChoiced, Notify::kEvolutionChoiced);
+    n.addObserver(this, &MainGame::expItemPresentEvent, Notify::kExpItemPresent);
+    n.addObserver(this, &MainGame::restartLevelReset, Notify::kRestart);
+    n.addObserver(this, &MainGame::evolutionDialogCloseEvent, Notify::kEvolutionDialogClose);
+    n.addObserver(this, &MainGame::levelUpTalkEnd, Notify::kEvolutionBeforeTalkEnd);
+    n.addObserver(this, &MainGame::levelUpAfterTalkEnd, Notify::kEvolutionAfterTalkEnd);
+    n.addObserver(this, &MainGame::gameClearedCallBack, Notify::kGameCleared);
+    n.addObserver(this, &MainGame::textBoxStartEvent, Notify::kTextBoxStart);
+    n.addObserver(this, &MainGame::textBoxEndEvent, Notify::kTextBoxEnd);
+    n.addObserver(this, &MainGame::snsShareLevelUpCallback, Notify::kSnsShareLevelUp);
+    n.addObserver(this, &MainGame::snsSharePicBookCallback, Notify::kSnsSharePicBook);
+    n.addObserver(this, &MainGame::rewardPointReceiveDialogEvent, Notify::kRewardPointReceiveDialog);
+    n.addObserver(this, &MainGame::tutorialStartEvent, Notify::kTutorialStart);
+    n.addObserver(this, &MainGame::callAllEnemyKill, Notify::kCallAllEnemyKill);
 }
 
 bool MainGame::isReturningPlayer() const {
@@ -275,7 +276,7 @@ void MainGame::callAllEnemyKill(engine::Ref*) {
         n->removeFromParent();
     }
     log("すぐ出現するアイテムを使う(MenuLayerに通知)");
-    nc().postNotification("sim_item_use_enemy_appear_call");
+    nc().postNotification(Notify::kItemUseEnemyAppearCall);
 }
 
 void MainGame::completeEnemySummonItemInterval(engine::Ref*) {
@@ -425,7 +426,7 @@ void MainGame::presentTick() {
 // ---- quests, visibility, dialogs ----
 
 void MainGame::checkQuest() {
-    if (common::SimFunc::checkClearQuest()) nc().postNotification("sim_menu_batch3_on");
+    if (common::SimFunc::checkClearQuest()) nc().postNotification(Notify::kMenuBatch3On);
 }
 
 void MainGame::__setAllEnemyVisible(bool visible) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "Classes/Common/Notifications.h"
 #include "Classes/Platform/OpenUrl.h"
 #include "engine/base/BuildSettings.h"
 #include "engine/base/Clock.h"
@@ -128,17 +129,17 @@ void CommFunc::reviewJump() { Ext::OpenUrl::show(reviewUrl()); }
 
 void CommFunc::postShareLevelUpCallBack() {
     engine::log("postShareLevelUpCallBack");
-    engine::NotificationCenter::getInstance().postNotification("sns_share_level_up");
+    engine::NotificationCenter::getInstance().postNotification(Notify::kSnsShareLevelUp);
 }
 
 void CommFunc::postSharePicBookCallBack() {
     engine::log("postSharePicBookCallBack");
-    engine::NotificationCenter::getInstance().postNotification("sns_share_pic_book");
+    engine::NotificationCenter::getInstance().postNotification(Notify::kSnsSharePicBook);
 }
 
 void CommFunc::postNativeCallBack() {
     engine::log("postNativeCallBack");
-    engine::NotificationCenter::getInstance().postNotification("sim_native_tap");
+    engine::NotificationCenter::getInstance().postNotification(Notify::kNativeTap);
 }
 
 }  // namespace common

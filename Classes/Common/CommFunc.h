@@ -49,8 +49,8 @@ public:
     // setting that is already an address ending in "id=" is used as the prefix.
     static std::string reviewUrl();
 
-    // Each logs its own name and posts its notification: "sns_share_level_up",
-    // "sns_share_pic_book", "sim_native_tap".
+    // Each logs its own name and posts its notification: Notify::kSnsShareLevelUp,
+    // Notify::kSnsSharePicBook, Notify::kNativeTap.
     static void postShareLevelUpCallBack();
     static void postSharePicBookCallBack();
     static void postNativeCallBack();

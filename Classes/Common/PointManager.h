@@ -1,7 +1,7 @@
 // The player's point balance, kept in the settings store under DataManager::kPointKey
 // ("sim_point", 0 when absent). It changes only through these calls; each write is committed
 // before it returns. No notification is posted: the dialogs that change the balance post
-// "point_update" themselves. Main thread only.
+// Notify::kPointUpdate themselves. Main thread only.
 #pragma once
 
 namespace common {

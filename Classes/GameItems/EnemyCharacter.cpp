@@ -4,6 +4,7 @@
 
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/GameData.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
 #include "engine/actions/Actions.h"
@@ -99,7 +100,7 @@ void EnemyCharacter::showFrame(int n) { setSpriteFrame(frameName(_kindKeyString,
 void EnemyCharacter::applyBadgeRule() {
     if (common::SimFunc::getBatchList(_kindKeyString)) return;
     common::SimFunc::setBatchList(_kindKeyString, true);
-    engine::NotificationCenter::getInstance().postNotification("sim_menu_batch0_on");
+    engine::NotificationCenter::getInstance().postNotification(Notify::kMenuBatch0On);
 }
 
 void EnemyCharacter::onEnter() {
@@ -133,7 +134,7 @@ void EnemyCharacter::runWalk() {
 
 void EnemyCharacter::onTouchButton() {
     setName(_kindKeyString);
-    engine::NotificationCenter::getInstance().postNotification("sim_enemy_touch", this);
+    engine::NotificationCenter::getInstance().postNotification(Notify::kEnemyTouch, this);
 }
 
 void EnemyCharacter::setDisappearance() {

@@ -6,8 +6,8 @@
 // 03 stands. The sheet's frames are dropped from the cache when the prey is destroyed; each walk
 // loads the sheet again, since another prey of the kind may have dropped it meanwhile.
 //
-// Talks to the scene by notification: a tap posts "sim_enemy_touch" with the prey; the first
-// meeting of a kind raises its badge and posts "sim_menu_batch0_on". A vanishing prey counts its
+// Talks to the scene by notification: a tap posts Notify::kEnemyTouch with the prey; the first
+// meeting of a kind raises its badge and posts Notify::kMenuBatch0On. A vanishing prey counts its
 // defeat in the settings store ("tapCountKey_<kind>", committed at once) and removes itself from
 // its parent 2.36 s after the accepted tap. Main thread only.
 #pragma once

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Classes/Common/Notifications.h"
 #include "Classes/GameItems/CharacterSprite.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -120,7 +121,7 @@ void ExpItem::updateRemove() {
 void ExpItem::postCollected() {
     auto* at = engine::Node::create();
     at->setPosition(getPosition());
-    engine::NotificationCenter::getInstance().postNotification("sim_exp_item_get", at);
+    engine::NotificationCenter::getInstance().postNotification(Notify::kExpItemGet, at);
 }
 
 void ExpItem::onItem() {

@@ -2,7 +2,7 @@
 // falling from the top as a present. The player collects it by tapping it (its own button) or by
 // swiping over it (the scene calls swipeGet).
 //
-// A collected item posts "sim_exp_item_get" with a new plain node placed where the item was,
+// A collected item posts Notify::kExpItemGet with a new plain node placed where the item was,
 // then removes itself. An item left lying expires (15 s for a present, 20 s for a dropped item,
 // counted only while it is shown): it takes tag 6, fades out in 0.5 s and removes itself.
 // Hidden items are paused: they neither expire nor react to taps or swipes.

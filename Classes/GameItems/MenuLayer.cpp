@@ -5,6 +5,7 @@
 
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/Common/PointManager.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
@@ -140,12 +141,12 @@ engine::Sprite* MenuLayer::getBadge(int button) const {
 
 void MenuLayer::registerObservers() {
     auto& n = notifications();
-    n.addObserver(this, &MenuLayer::adventItemUseEnemyAppear, "sim_item_use_enemy_appear_call");
-    n.addObserver(this, &MenuLayer::itemUsed, "sim_item_use");
-    n.addObserver(this, &MenuLayer::batch0On, "sim_menu_batch0_on");
-    n.addObserver(this, &MenuLayer::batch0Off, "sim_menu_batch0_off");
-    n.addObserver(this, &MenuLayer::batch3On, "sim_menu_batch3_on");
-    n.addObserver(this, &MenuLayer::batch3Off, "sim_menu_batch3_off");
+    n.addObserver(this, &MenuLayer::adventItemUseEnemyAppear, Notify::kItemUseEnemyAppearCall);
+    n.addObserver(this, &MenuLayer::itemUsed, Notify::kItemUse);
+    n.addObserver(this, &MenuLayer::batch0On, Notify::kMenuBatch0On);
+    n.addObserver(this, &MenuLayer::batch0Off, Notify::kMenuBatch0Off);
+    n.addObserver(this, &MenuLayer::batch3On, Notify::kMenuBatch3On);
+    n.addObserver(this, &MenuLayer::batch3Off, Notify::kMenuBatch3Off);
 }
 
 void MenuLayer::onEnter() {
@@ -270,9 +271,9 @@ void MenuLayer::adventUpdateCountDown(float) {
     unschedule(kAdventTimer);
     if (_isItemAppearPending) {
         _isItemAppearPending = false;
-        notifications().postNotification("sim_enemy_summon_item_start");
+        notifications().postNotification(Notify::kEnemySummonItemStart);
     } else {
-        notifications().postNotification("sim_enemy_summon_start");
+        notifications().postNotification(Notify::kEnemySummonStart);
     }
 }
 
@@ -393,8 +394,8 @@ void MenuLayer::onMenu(engine::Ref* sender) {
     common::Sounds::playSE("Sounds/menu.mp3");
     if (isDialogOpen()) removeAllDialog();
     const int tag = tagOf(sender);
-    if (tag == kPictureBook) notifications().postNotification("sim_menu_batch0_off");
-    if (tag == kQuests) notifications().postNotification("sim_menu_batch3_off");
+    if (tag == kPictureBook) notifications().postNotification(Notify::kMenuBatch0Off);
+    if (tag == kQuests) notifications().postNotification(Notify::kMenuBatch3Off);
     if (tag >= kPictureBook && tag <= kSettings) openMenuTarget(tag);
 }
 

@@ -7,7 +7,7 @@
 // is logged once when the file is read and the steps that use it are skipped.
 //
 // The summon countdown is the clock of the field: when it reaches zero it posts
-// "sim_enemy_summon_start" (or "sim_enemy_summon_item_start" after the appear-at-once item).
+// Notify::kEnemySummonStart (or Notify::kEnemySummonItemStart after the appear-at-once item).
 // Both countdowns tick every 1.0 s and advance by the wall-clock seconds since their last tick
 // (engine::Clock), so time spent in the background is caught up on the first tick back.
 //
@@ -58,7 +58,7 @@ public:
     // scene does not lengthen a running countdown.
     void adventStartCountDown(int seconds);
     void adventUpdateCountDown(float dt = 0);
-    // "sim_item_use_enemy_appear_call": ends the countdown at once with an item batch.
+    // Notify::kItemUseEnemyAppearCall: ends the countdown at once with an item wave.
     void adventItemUseEnemyAppear(engine::Ref* sender);
     int getAdventRemainSeconds() const { return _adventRemainSeconds; }
     bool isAdventCounting() const { return _isAdventCounting; }

@@ -8,10 +8,10 @@ namespace Ext {
 
 class HostCallbacks {
 public:
-    // Logs "postNativeNotification", then CommFunc::postNativeCallBack posts "sim_native_tap".
+    // Logs "postNativeNotification", then CommFunc::postNativeCallBack posts Notify::kNativeTap.
     static void postNativeNotification();
     // The player came back from a picture-book share: logs "シェアポップ アプリ画面に戻ってきた",
-    // then CommFunc::postSharePicBookCallBack posts "sns_share_pic_book".
+    // then CommFunc::postSharePicBookCallBack posts Notify::kSnsSharePicBook.
     static void postShareNotification();
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
@@ -79,7 +80,7 @@ TEST_F(FieldCharacters, GivenKindsAreNamedOnlyWhenTapped) {
     EXPECT_FALSE(dm().haveEnemy("nomal_a"));
     prey->setPosition(320, 568);
     field->addChild(prey, 0, 1);
-    PostCounter touches("sim_enemy_touch");
+    PostCounter touches(Notify::kEnemyTouch);
     tap(prey->getPosition());
     EXPECT_EQ(touches.count, 1);
     EXPECT_EQ(prey->getName(), "nomal_a");
@@ -109,7 +110,7 @@ TEST_F(FieldCharacters, TapsWhileTheHeroAttacksPostButAreNotAccepted) {
     field->addChild(first.get(), 0, 1);
     field->addChild(second.get(), 0, 1);
     SceneStandIn stand{hero};
-    PostCounter touches("sim_enemy_touch");
+    PostCounter touches(Notify::kEnemyTouch);
     touches.onPost = [&](engine::Ref* s) { stand.touched(s); };
     frames(1);
 
@@ -150,7 +151,7 @@ TEST_F(FieldCharacters, TapsWhileTheHeroAttacksPostButAreNotAccepted) {
 }
 
 TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
-    PostCounter badges("sim_menu_batch0_on");
+    PostCounter badges(Notify::kMenuBatch0On);
     engine::RefPtr<EnemyCharacter> a(EnemyCharacter::create("rare_b"));
     engine::RefPtr<EnemyCharacter> b(EnemyCharacter::create("rare_b"));
     EXPECT_EQ(badges.count, 1);
@@ -271,7 +272,7 @@ TEST_F(FieldCharacters, HiddenItemsDoNotExpire) {
     run(30);
     EXPECT_EQ(item->getTag(), 5);
     // Hidden, it can be neither swiped nor tapped.
-    PostCounter got("sim_exp_item_get");
+    PostCounter got(Notify::kExpItemGet);
     item->swipeGet();
     tap(item->getPosition());
     EXPECT_EQ(got.count, 0);
@@ -289,7 +290,7 @@ TEST_F(FieldCharacters, TappedItemIsRetaggedBeforeItPosts) {
     field->addChild(item, 100, 5);
     run(1.0);
     const Vec2 at = item->getPosition();
-    PostCounter got("sim_exp_item_get");
+    PostCounter got(Notify::kExpItemGet);
     int tagAtPost = -1;
     Vec2 payloadAt;
     got.onPost = [&](engine::Ref* sender) {
@@ -328,7 +329,7 @@ TEST_F(FieldCharacters, DroppedItemsLandWhereTheyCanBeCollected) {
     run(0.8);
     EXPECT_GE(item->getPositionX(), 28);
     EXPECT_NEAR(item->getPositionY(), 445, 0.01);
-    PostCounter got("sim_exp_item_get");
+    PostCounter got(Notify::kExpItemGet);
     tap(item->getPosition());
     EXPECT_EQ(got.count, 1);
 }

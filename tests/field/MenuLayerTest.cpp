@@ -5,6 +5,7 @@
 
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/Common/PointManager.h"
 #include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameItems/MenuLayer.h"
@@ -73,7 +74,7 @@ TEST_F(Menu, FileBindsEveryMember) {
 
 TEST_F(Menu, CountdownShowsTwoDigitsAndSummonsAtZero) {
     MenuLayer* menu = show();
-    PostCounter summon("sim_enemy_summon_start");
+    PostCounter summon(Notify::kEnemySummonStart);
     menu->adventStartCountDown(40);
     EXPECT_EQ(dm().getEnemyPrevSummonsTime(), now());
     EXPECT_EQ(digits(menu), "40");
@@ -120,15 +121,15 @@ TEST_F(Menu, CountdownCatchesUpTimeAwayAndIgnoresAClockSetBack) {
 
 TEST_F(Menu, AppearAtOnceItemEndsTheCountdownWithAnItemBatch) {
     MenuLayer* menu = show();
-    PostCounter regular("sim_enemy_summon_start");
-    PostCounter item("sim_enemy_summon_item_start");
+    PostCounter regular(Notify::kEnemySummonStart);
+    PostCounter item(Notify::kEnemySummonItemStart);
     menu->adventStartCountDown(40);
     run(2);
-    engine::NotificationCenter::getInstance().postNotification("sim_item_use_enemy_appear_call");
+    engine::NotificationCenter::getInstance().postNotification(Notify::kItemUseEnemyAppearCall);
     EXPECT_EQ(item.count, 1);
     EXPECT_FALSE(menu->isAdventCounting());
     // Also without a countdown running.
-    engine::NotificationCenter::getInstance().postNotification("sim_item_use_enemy_appear_call");
+    engine::NotificationCenter::getInstance().postNotification(Notify::kItemUseEnemyAppearCall);
     EXPECT_EQ(item.count, 2);
     run(2);
     EXPECT_EQ(regular.count, 0);
@@ -137,7 +138,7 @@ TEST_F(Menu, AppearAtOnceItemEndsTheCountdownWithAnItemBatch) {
 TEST_F(Menu, MinusTenSecondsButton) {
     dm().setMainCharacterLevel(2);
     MenuLayer* menu = show();
-    PostCounter summon("sim_enemy_summon_start");
+    PostCounter summon(Notify::kEnemySummonStart);
     menu->adventStartCountDown(40);
     const int start = dm().getEnemyPrevSummonsTime();
     int remain = 40;
@@ -255,8 +256,8 @@ TEST_F(Menu, BadgesFollowTheirNotifications) {
     MenuLayer* menu = show();
     auto& n = engine::NotificationCenter::getInstance();
     EXPECT_FALSE(menu->getBadge(0)->isVisible());
-    n.postNotification("sim_menu_batch0_on");
-    n.postNotification("sim_menu_batch3_on");
+    n.postNotification(Notify::kMenuBatch0On);
+    n.postNotification(Notify::kMenuBatch3On);
     EXPECT_TRUE(menu->getBadge(0)->isVisible());
     EXPECT_TRUE(menu->getBadge(3)->isVisible());
     EXPECT_FALSE(menu->getBadge(1)->isVisible());  // no notification drives it
@@ -269,7 +270,7 @@ TEST_F(Menu, BadgesFollowTheirNotifications) {
     EXPECT_EQ(effects(), (std::vector<std::string>{"Sounds/menu.mp3", "Sounds/menu.mp3"}));
     // Gone from the stage, the layer hears nothing.
     menu->removeFromParent();
-    EXPECT_EQ(n.observerCount("sim_menu_batch0_on"), 0u);
+    EXPECT_EQ(n.observerCount(Notify::kMenuBatch0On), 0u);
 }
 
 TEST_F(Menu, ExperienceTextAndBar) {

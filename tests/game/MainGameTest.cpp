@@ -4,6 +4,7 @@
 
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/MenuLayer.h"
@@ -80,7 +81,7 @@ TEST_F(Field, FirstStartSummonsNothingAtEntry) {
 TEST_F(Field, RegularBatchFillsToTheLimitAndNoFurther) {
     common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
     MainGame* g = enter();
-    post("sim_enemy_summon_start");
+    post(Notify::kEnemySummonStart);
     run(0.95);
     EXPECT_EQ(g->getEnemyCount(), 0);
     run(0.1);
@@ -89,7 +90,7 @@ TEST_F(Field, RegularBatchFillsToTheLimitAndNoFurther) {
     EXPECT_EQ(g->getEnemyCount(), 16);
     EXPECT_TRUE(logs.contains("召喚上限:16, 今のエモノ数:0, 召喚回数:16"));
     // A countdown that ends on a full field still brings one.
-    post("sim_enemy_summon_start");
+    post(Notify::kEnemySummonStart);
     run(2);  // still inside the 40 s countdown started at entry
     EXPECT_EQ(g->getEnemyCount(), 17);
     EXPECT_TRUE(logs.contains("召喚上限:16, 今のエモノ数:16, 召喚回数:0"));
@@ -98,10 +99,10 @@ TEST_F(Field, RegularBatchFillsToTheLimitAndNoFurther) {
 TEST_F(Field, ItemBatchStartsWithASpecialRarityAndRepeatsNoRareKind) {
     common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
     MainGame* g = enter();
-    post("sim_enemy_summon_start");
+    post(Notify::kEnemySummonStart);
     run(10);
     ASSERT_GT(g->getEnemyCount(), 0);
-    post("ENEMY_APPEAR_callAllEnemyKill");
+    post(Notify::kCallAllEnemyKill);
     EXPECT_EQ(g->getEnemyCount(), 0);
     run(24);
     auto all = prey(g);
@@ -144,7 +145,7 @@ TEST_F(Field, QuestCheckRaisesTheBadgeWithinTenSeconds) {
     MainGame* g = enter();
     ASSERT_NE(g, nullptr);
     int raised = 0;
-    engine::NotificationCenter::getInstance().addObserver(&raised, "sim_menu_batch3_on", nullptr,
+    engine::NotificationCenter::getInstance().addObserver(&raised, Notify::kMenuBatch3On, nullptr,
                                                           [&](engine::Ref*) { ++raised; });
     common::DataManager::getInstance()->addTotalScratch();
     run(10.0);
@@ -168,9 +169,9 @@ TEST_F(Field, OverlappingPresentRainsDropAllTheirItems) {
     auto* fifteen = engine::Node::create();
     fifteen->setTag(15);
     engine::RefPtr<engine::Node> a(ten), b(fifteen);
-    post("sim_exp_item_present", ten);
+    post(Notify::kExpItemPresent, ten);
     run(0.5);
-    post("sim_exp_item_present", fifteen);
+    post(Notify::kExpItemPresent, fifteen);
     EXPECT_TRUE(g->isPresentRaining());
     run(2.7);
     int presents = 0;

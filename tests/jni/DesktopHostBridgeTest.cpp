@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/Common/Notifications.h"
 #include "Classes/Platform/DesktopHostBridge.h"
 #include "Classes/Platform/HostBridge.h"
 #include "engine/base/BuildSettings.h"
@@ -195,7 +196,7 @@ TEST_F(DesktopBridge, AnUnwritableAnalyticsFileIsLoggedOnce) {
 
 TEST_F(DesktopBridge, SharesAreLoggedAndACharacterShareReportsTheReturn) {
     int shares = 0;
-    engine::NotificationCenter::getInstance().addObserver(this, "sns_share_pic_book", nullptr,
+    engine::NotificationCenter::getInstance().addObserver(this, Notify::kSnsSharePicBook, nullptr,
                                                           [&](engine::Ref*) { ++shares; });
     engine::LogCapture log;
     bridge->showShareDialogJava("level up!", std::string("line.android"), "still/s1.png");

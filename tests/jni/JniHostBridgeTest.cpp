@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "Classes/Common/Notifications.h"
 #include "Classes/Platform/AppShare.h"
 #include "Classes/Platform/GoogleAnalytics.h"
 #include "Classes/Platform/HostBridge.h"
@@ -191,8 +192,8 @@ struct Observer {
     bool offMainThread = false;
     explicit Observer() {
         auto& nc = engine::NotificationCenter::getInstance();
-        nc.addObserver(this, "sim_native_tap", nullptr, [this](engine::Ref*) { count(nativeTaps); });
-        nc.addObserver(this, "sns_share_pic_book", nullptr, [this](engine::Ref*) { count(shares); });
+        nc.addObserver(this, Notify::kNativeTap, nullptr, [this](engine::Ref*) { count(nativeTaps); });
+        nc.addObserver(this, Notify::kSnsSharePicBook, nullptr, [this](engine::Ref*) { count(shares); });
     }
     void count(int& n) {
         ++n;

@@ -8,6 +8,7 @@
 
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/Common/PointManager.h"
 #include "RulesFixture.h"
 #include "engine/base/Log.h"
@@ -141,9 +142,9 @@ TEST_F(Helpers, HostCallbacksLogAndPostOnce) {
         void (*post)();
         const char* line;
         const char* name;
-    } cases[] = {{&CommFunc::postShareLevelUpCallBack, "postShareLevelUpCallBack", "sns_share_level_up"},
-                 {&CommFunc::postSharePicBookCallBack, "postSharePicBookCallBack", "sns_share_pic_book"},
-                 {&CommFunc::postNativeCallBack, "postNativeCallBack", "sim_native_tap"}};
+    } cases[] = {{&CommFunc::postShareLevelUpCallBack, "postShareLevelUpCallBack", Notify::kSnsShareLevelUp},
+                 {&CommFunc::postSharePicBookCallBack, "postSharePicBookCallBack", Notify::kSnsSharePicBook},
+                 {&CommFunc::postNativeCallBack, "postNativeCallBack", Notify::kNativeTap}};
     for (const auto& c : cases) {
         Counter counter;
         engine::NotificationCenter::getInstance().addObserver(&counter, &Counter::heard, c.name);

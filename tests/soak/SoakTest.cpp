@@ -16,6 +16,7 @@
 #include "Classes/AppDelegate.h"
 #include "Classes/Autoplay.h"
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Notifications.h"
 #include "Classes/MainGame.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
@@ -40,18 +41,6 @@ namespace {
 constexpr int kHours = 24;
 // 5 March 2024, 12:00 UTC.
 constexpr double kEpoch = 1709640000.0;
-
-// Every notification the game's scenes, layers and dialogs observe.
-constexpr const char* kNotifications[] = {
-    "sim_enemy_touch", "sim_enemy_summon_start", "sim_item_use_enemy_appear_call", "sim_enemy_summon_item_start",
-    "ENEMY_APPEAR_callAllEnemyKill", "sim_exp_item_get", "sim_exp_item_present", "sim_evolution_choiced",
-    "sim_evolution_before_talk_end", "sim_evolution_dialog_close", "sim_evolution_after_talk_end",
-    "sim_game_cleared", "sim_restart", "sim_tutorial_start", "sim_tutorial", "sns_share_level_up",
-    "sns_share_pic_book", "sim_native_tap", "sim_item_use", "sim_menu_close", "sim_item_use_close",
-    "point_update", "sim_item_use_enemy_appear", "sim_menu_batch0_on", "sim_menu_batch3_on",
-    "sim_menu_batch0_off", "sim_menu_batch3_off", "simMovieAdClose", "main_game_all_screen_show",
-    "text_box_start", "text_box_end", "reward_point_receive_dialog",
-};
 
 // The engine's live counts, each the largest seen over an hour of per-second samples.
 enum Count { Prey, Items, TakenItems, Nodes, Timers, Actions, Listeners, Observers, Textures, Frames, kCounts };
@@ -91,7 +80,8 @@ std::array<std::size_t, kCounts> sample() {
     c[Timers] = director.getScheduler().timerCount();
     c[Actions] = director.getActionManager().getNumberOfRunningActions();
     c[Listeners] = engine::EventDispatcher::getInstance().listenerCount();
-    for (const char* name : kNotifications) c[Observers] += engine::NotificationCenter::getInstance().observerCount(name);
+    for (const char* name : Notify::kAll)
+        c[Observers] += engine::NotificationCenter::getInstance().observerCount(name);
     c[Textures] = engine::Texture2D::liveCount();
     c[Frames] = engine::SpriteFrameCache::getInstance().size();
     return c;
