@@ -118,19 +118,19 @@ TEST_F(FieldCharacters, TapsWhileTheHeroAttacksPostButAreNotAccepted) {
     tap(first->getPosition());
     EXPECT_EQ(stand.accepted, 1);
     EXPECT_TRUE(hero->getAttackFlag());
-    run(0.05);
+    seconds(0.05);
     tap(second->getPosition());
-    run(0.05);
+    seconds(0.05);
     tap(second->getPosition());
     EXPECT_EQ(touches.count, 3);
     EXPECT_EQ(stand.accepted, 1);
     EXPECT_TRUE(second->getTouchButton()->isEnabled());
 
     // The attack ends 1.65 s after it began: a tap at 1.6 s is refused, one at 1.7 s accepted.
-    run(1.5);
+    seconds(1.5);
     tap(second->getPosition());
     EXPECT_EQ(stand.accepted, 1);
-    run(0.1);
+    seconds(0.1);
     EXPECT_FALSE(hero->getAttackFlag());
     tap(second->getPosition());
     EXPECT_EQ(stand.accepted, 2);
@@ -144,9 +144,9 @@ TEST_F(FieldCharacters, TapsWhileTheHeroAttacksPostButAreNotAccepted) {
     EXPECT_NEAR(calls[1].time - t, 0.15, 0.02);
     EXPECT_EQ(tapCount("nomal_b"), 1);
     EXPECT_TRUE(onField(first.get(), field));
-    run(2.30 - (engine::Clock::getInstance().now() - t));
+    seconds(2.30 - (engine::Clock::getInstance().now() - t));
     EXPECT_TRUE(onField(first.get(), field));
-    run(0.1);
+    seconds(0.1);
     EXPECT_FALSE(onField(first.get(), field));
 }
 
@@ -163,7 +163,7 @@ TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
     field->addChild(b.get(), 0, 1);
     a->setDisappearance();
     b->setDisappearance();
-    run(0.2);
+    seconds(0.2);
     EXPECT_EQ(tapCount("rare_b"), 2);
     EXPECT_TRUE(dm().haveEnemy("rare_b"));
     EXPECT_EQ(badges.count, 1);
@@ -171,7 +171,7 @@ TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
     common::SimFunc::setBatchList("rare_b", false);
     EnemyCharacter::create("rare_b");
     EXPECT_EQ(badges.count, 2);
-    run(2.4);
+    seconds(2.4);
     EXPECT_FALSE(onField(a.get(), field));
     EXPECT_FALSE(onField(b.get(), field));
 }
@@ -200,7 +200,7 @@ TEST_F(FieldCharacters, DepthAndScaleFollowTheHeight) {
     // On the stage the refresh comes by itself every 0.3 s (the hero stands still for 2 s).
     hero->setPositionY(568);
     hero->setLocalZOrder(0);
-    run(0.35);
+    seconds(0.35);
     EXPECT_EQ(hero->getLocalZOrder(), 1932);
 }
 
@@ -237,7 +237,7 @@ TEST_F(FieldCharacters, PreyFacesTheWayItWalks) {
     prey->setPosition(0, 568);
     field->addChild(prey, 0, 1);  // from the left edge, every target lies to the right
     EXPECT_TRUE(prey->isFacingRight());
-    run(3.1);
+    seconds(3.1);
     EXPECT_FALSE(prey->isPlaceholder());
     EXPECT_GT(prey->getPositionX(), 100);
 }
@@ -252,13 +252,13 @@ TEST_F(FieldCharacters, ItemsExpireAfterTheirVisibleLifetime) {
         engine::RefPtr<ExpItem> item(ExpItem::createItem(c.present));
         item->setPosition(320, 600);
         field->addChild(item.get(), c.present ? 8888 : 100, 5);
-        run(c.lifetime - 0.1);
+        seconds(c.lifetime - 0.1);
         EXPECT_EQ(item->getTag(), 5);
-        run(0.2);
+        seconds(0.2);
         EXPECT_EQ(item->getTag(), 6);
         EXPECT_FALSE(item->getTouchButton()->isVisible());
         EXPECT_TRUE(onField(item.get(), field));
-        run(0.6);
+        seconds(0.6);
         EXPECT_FALSE(onField(item.get(), field));
     }
 }
@@ -267,9 +267,9 @@ TEST_F(FieldCharacters, HiddenItemsDoNotExpire) {
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(320, 600);
     field->addChild(item, 100, 5);
-    run(5);
+    seconds(5);
     item->setExpItemVisible(false);
-    run(30);
+    seconds(30);
     EXPECT_EQ(item->getTag(), 5);
     // Hidden, it can be neither swiped nor tapped.
     PostCounter got(Notify::kExpItemGet);
@@ -278,9 +278,9 @@ TEST_F(FieldCharacters, HiddenItemsDoNotExpire) {
     EXPECT_EQ(got.count, 0);
     EXPECT_TRUE(onField(item, field));
     item->setExpItemVisible(true);
-    run(14.9);
+    seconds(14.9);
     EXPECT_EQ(item->getTag(), 5);
-    run(0.2);
+    seconds(0.2);
     EXPECT_EQ(item->getTag(), 6);
 }
 
@@ -288,7 +288,7 @@ TEST_F(FieldCharacters, TappedItemIsRetaggedBeforeItPosts) {
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(320, 600);
     field->addChild(item, 100, 5);
-    run(1.0);
+    seconds(1.0);
     const Vec2 at = item->getPosition();
     PostCounter got(Notify::kExpItemGet);
     int tagAtPost = -1;
@@ -326,7 +326,7 @@ TEST_F(FieldCharacters, DroppedItemsLandWhereTheyCanBeCollected) {
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(3, 500);
     field->addChild(item, 100, 5);
-    run(0.8);
+    seconds(0.8);
     EXPECT_GE(item->getPositionX(), 28);
     EXPECT_NEAR(item->getPositionY(), 445, 0.01);
     PostCounter got(Notify::kExpItemGet);

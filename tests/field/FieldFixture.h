@@ -2,6 +2,7 @@
 // it for content a test rewrites), a fresh settings store and the virtual clock, the recording
 // audio engine, an empty notification centre and a running scene holding a window-sized field
 // layer at (0, 0) with tag 1 and its dialog container (tag 88), as the main game's layer has.
+// Tests drive it through SceneDriver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 #include "Classes/Common/GameData.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
@@ -55,10 +57,8 @@ private:
     std::string _name;
 };
 
-class FieldTest : public orvane_test::StateFixture {
+class FieldTest : public orvane_test::StateFixture, public testsupport::SceneDriver {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
         StateFixture::SetUp();
         overrides = dir / "override";
@@ -80,29 +80,13 @@ protected:
         dialogs = engine::Node::create();
         dialogs->setAnchorPoint({0, 1});
         field->addChild(dialogs, 10001, 88);
-        director.runWithScene(scene);
-        frames(1);
+        runScene(scene);
     }
     void TearDown() override {
         testsupport::resetEngineState();
         engine::Audio::set(nullptr);
         engine::FileUtils::getInstance().setSearchPaths(savedPaths);
         StateFixture::TearDown();
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Clock::getInstance().advance(kFrame);
-            engine::Director::getInstance().mainLoop(kFrame);
-        }
-    }
-    // Runs frames for the given game seconds (rounded to whole frames).
-    void run(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
-
-    void tap(engine::Vec2 at, int id = 1) {
-        auto& touches = engine::EventDispatcher::getInstance();
-        touches.touchBegan(id, at);
-        touches.touchEnded(id, at);
     }
 
     // Writes a content file (the part inside <plist>) in front of the built tree.

@@ -47,9 +47,7 @@ protected:
         for (int i = 0; i < 70 && menu->getAdventRemainSeconds() == before && menu->isAdventCounting(); ++i) frames(1);
         remain = menu->getAdventRemainSeconds();
     }
-    void press(engine::Node* button) {
-        tap(button->convertToWorldSpaceAR(Vec2::ZERO));
-    }
+    void press(engine::Node* button) { tap(button); }
     std::string digits(MenuLayer* menu) {
         return std::to_string(digitOf(menu->getAdventTensDigit())) + std::to_string(digitOf(menu->getAdventOnesDigit()));
     }
@@ -92,7 +90,7 @@ TEST_F(Menu, CountdownShowsTwoDigitsAndSummonsAtZero) {
     EXPECT_EQ(digits(menu), "00");
     EXPECT_EQ(summon.count, 1);
     EXPECT_FALSE(menu->getAdventTimeMinusBtn()->isVisible());
-    run(3);
+    seconds(3);
     EXPECT_EQ(summon.count, 1);
 
     // A shorter start (the entry's catch-up) keeps the true start of the countdown, so a later
@@ -108,8 +106,8 @@ TEST_F(Menu, CountdownCatchesUpTimeAwayAndIgnoresAClockSetBack) {
     menu->adventStartCountDown(40);
     int remain = 40;
     while (remain > 30) toNextTick(menu, remain);
-    // 25 s pass before the next tick, 24 of them in the background, where no frame runs.
-    engine::Clock::getInstance().advance(24);
+    // 25 s pass before the next tick, 24 of them away, where no frame runs.
+    away(24);
     toNextTick(menu, remain);
     EXPECT_EQ(remain, 5);
     EXPECT_EQ(digits(menu), "05");
@@ -124,14 +122,14 @@ TEST_F(Menu, AppearAtOnceItemEndsTheCountdownWithAnItemBatch) {
     PostCounter regular(Notify::kEnemySummonStart);
     PostCounter item(Notify::kEnemySummonItemStart);
     menu->adventStartCountDown(40);
-    run(2);
+    seconds(2);
     engine::NotificationCenter::getInstance().postNotification(Notify::kItemUseEnemyAppearCall);
     EXPECT_EQ(item.count, 1);
     EXPECT_FALSE(menu->isAdventCounting());
     // Also without a countdown running.
     engine::NotificationCenter::getInstance().postNotification(Notify::kItemUseEnemyAppearCall);
     EXPECT_EQ(item.count, 2);
-    run(2);
+    seconds(2);
     EXPECT_EQ(regular.count, 0);
 }
 
@@ -196,22 +194,22 @@ TEST_F(Menu, ScratchCountdownThatSkipsZeroStillGrantsALife) {
     dm().setScratchPrevPlayTime(now() - 598);
     MenuLayer* menu = show();
     ASSERT_EQ(menu->getScratchRemainSeconds(), 2);
-    run(1.0);
+    seconds(1.0);
     EXPECT_EQ(menu->getScratchTimeLabel()->getString(), "00 : 01");
     // The next tick finds 3 s gone (a stalled frame): past zero, the life still comes.
     engine::Clock::getInstance().advance(2);
-    run(1.0);
+    seconds(1.0);
     EXPECT_EQ(dm().getScratchLife(), 4);
     EXPECT_TRUE(menu->isScratchCounting());
     EXPECT_EQ(menu->getScratchRemainSeconds(), 598);  // the 2 s beyond zero carried over
     EXPECT_EQ(menu->getScratchTimeLabel()->getString(), "09 : 58");
     // The last life: the label stops at "00 : 00" and the countdown ends.
     engine::Clock::getInstance().advance(597);
-    run(1.0);
+    seconds(1.0);
     EXPECT_EQ(dm().getScratchLife(), 5);
     EXPECT_FALSE(menu->isScratchCounting());
     EXPECT_EQ(menu->getScratchTimeLabel()->getString(), "00 : 00");
-    run(3);
+    seconds(3);
     EXPECT_EQ(menu->getScratchTimeLabel()->getString(), "00 : 00");
 }
 
