@@ -2,7 +2,7 @@
 // of the main game's scene graph (game layer tag 1, dialog container tag 88 at z 10001, a menu
 // layer of buttons at 9999 that count their taps), a settings store in a temporary folder and a
 // recording audio engine. An override folder searched before the resource tree lets a test put
-// broken copies of resources in front of the real ones.
+// broken copies of resources in front of the real ones. Tests drive it through SceneDriver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -35,10 +37,8 @@
 
 namespace dialogs_test {
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public ::testing::Test, public testsupport::SceneDriver {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
         namespace fs = std::filesystem;
         dir = fs::temp_directory_path() / ("orvane-dialogs-" + std::to_string(getpid()) + "-" +
@@ -51,12 +51,8 @@ protected:
         audio = recording.get();
         engine::Audio::set(std::move(recording));
 
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::NotificationCenter::getInstance().clear();
+        testsupport::resetEngineState();
         engine::Clock::getInstance().useVirtualTime(1709596800.0);
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
 
         scene = engine::Scene::create();
         game = engine::Layer::create();
@@ -69,17 +65,10 @@ protected:
         fieldTaps.assign(2, 0);
         addFieldButton(0, {320, 590});
         addFieldButton(1, {80, 80});
-        engine::Director::getInstance().runWithScene(scene);
-        frames(1);
+        runScene(scene);
     }
     void TearDown() override {
-        engine::Director::getInstance().reset();
-        engine::EventDispatcher::getInstance().removeAllEventListeners();
-        engine::NotificationCenter::getInstance().clear();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::BitmapFont::purgeCache();
+        testsupport::resetEngineState();
         engine::Audio::set(nullptr);
         engine::UserDefault::reset();
         engine::FileUtils::getInstance().setSearchPaths({engine::builtResourceDir()});
@@ -87,21 +76,6 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Clock::getInstance().advance(kFrame);
-            engine::Director::getInstance().mainLoop(kFrame);
-        }
-    }
-    void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
-
-    void tap(engine::Vec2 at) {
-        auto& d = engine::EventDispatcher::getInstance();
-        d.touchBegan(1, at);
-        d.touchEnded(1, at);
-        frames(1);
-    }
-    void tap(const engine::Node* node) { tap(node->convertToWorldSpaceAR(engine::Vec2::ZERO)); }
     void tapField(int i) { tap(fieldButtons[i]); }
 
     void writeOverride(const std::string& name, const std::string& text) {
