@@ -1,5 +1,6 @@
 // Headless game on the virtual clock with the built resources, a fresh store, recording audio
-// and a recording host bridge.
+// and a recording host bridge; log lines go to the driver's capture only. Tests drive it through
+// SceneDriver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "engine/audio/Audio.h"
@@ -26,9 +28,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, public testsupport::SceneDriver {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
     // 5 March 2024, 12:00 UTC.
     static constexpr double kEpoch = 1709640000.0;
 
@@ -65,39 +66,8 @@ protected:
         engine::setLogToStderr(true);
     }
 
-    // One frame of game time.
-    void frame() {
-        engine::Clock::getInstance().advance(kFrame);
-        engine::Director::getInstance().mainLoop(kFrame);
-    }
-    void run(double seconds) {
-        int n = static_cast<int>(seconds / kFrame + 0.5);
-        for (int i = 0; i < n; ++i) frame();
-    }
-    // Runs frames until pred holds or the time runs out; true when it held.
-    template <class P>
-    bool runUntil(P pred, double maxSeconds) {
-        int n = static_cast<int>(maxSeconds / kFrame + 0.5);
-        for (int i = 0; i < n; ++i) {
-            if (pred()) return true;
-            engine::TextureCache::getInstance().waitForWorker();
-            frame();
-        }
-        return pred();
-    }
-    void tap(engine::Vec2 at) {
-        auto& ed = engine::EventDispatcher::getInstance();
-        ed.touchBegan(77, at);
-        ed.touchEnded(77, at);
-    }
-    void runScene(engine::Scene* scene) {
-        engine::Director::getInstance().runWithScene(scene);
-        frame();
-    }
-    engine::Scene* running() const { return engine::Director::getInstance().getRunningScene(); }
     engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
 
     std::filesystem::path dir;
     Ext::RecordingHostBridge* host = nullptr;
-    engine::LogCapture logs;
 };

@@ -17,7 +17,7 @@ protected:
     MainGame* enter(int level = 2) {
         common::DataManager::getInstance()->setMainCharacterLevel(level);
         runScene(MainGame::createScene());
-        run(0.1);
+        seconds(0.1);
         return MainGame::getRunning();
     }
     std::vector<EnemyCharacter*> prey(MainGame* g) {
@@ -56,7 +56,7 @@ TEST_F(Field, EntryCatchUpAfterTimeAway) {
         if (c.countdown) {
             EXPECT_EQ(g->getMenuLayer()->getAdventRemainSeconds(), c.remaining);
         }
-        run(23.9);
+        seconds(23.9);
         EXPECT_EQ(g->getEnemyCount(), c.preyAfter24s);
     }
 }
@@ -74,7 +74,7 @@ TEST_F(Field, FirstStartSummonsNothingAtEntry) {
     MainGame* g = enter(1);
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(g->getMenuLayer()->isAdventCounting());
-    run(30);
+    seconds(30);
     EXPECT_EQ(g->getEnemyCount(), 0);
 }
 
@@ -82,16 +82,16 @@ TEST_F(Field, RegularBatchFillsToTheLimitAndNoFurther) {
     common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
     MainGame* g = enter();
     post(Notify::kEnemySummonStart);
-    run(0.95);
+    seconds(0.95);
     EXPECT_EQ(g->getEnemyCount(), 0);
-    run(0.1);
+    seconds(0.1);
     EXPECT_EQ(g->getEnemyCount(), 1);
-    run(22.5);
+    seconds(22.5);
     EXPECT_EQ(g->getEnemyCount(), 16);
     EXPECT_TRUE(logs.contains("召喚上限:16, 今のエモノ数:0, 召喚回数:16"));
     // A countdown that ends on a full field still brings one.
     post(Notify::kEnemySummonStart);
-    run(2);  // still inside the 40 s countdown started at entry
+    seconds(2);  // still inside the 40 s countdown started at entry
     EXPECT_EQ(g->getEnemyCount(), 17);
     EXPECT_TRUE(logs.contains("召喚上限:16, 今のエモノ数:16, 召喚回数:0"));
 }
@@ -100,11 +100,11 @@ TEST_F(Field, ItemBatchStartsWithASpecialRarityAndRepeatsNoRareKind) {
     common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
     MainGame* g = enter();
     post(Notify::kEnemySummonStart);
-    run(10);
+    seconds(10);
     ASSERT_GT(g->getEnemyCount(), 0);
     post(Notify::kCallAllEnemyKill);
     EXPECT_EQ(g->getEnemyCount(), 0);
-    run(24);
+    seconds(24);
     auto all = prey(g);
     ASSERT_EQ(all.size(), 16u);
     std::set<std::string> specials{"sp_rare_a", "sp_rare_b", "sp_rare_c"};
@@ -120,7 +120,7 @@ TEST_F(Field, SwipeCollectsOneVisibleItemPerMoveAndNothingWhileADialogIsOpen) {
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(320, 400);
     g->addChild(item, 100, MainGame::kTagExpItem);
-    run(1.0);  // lands
+    seconds(1.0);  // lands
     engine::Vec2 at = g->convertToWorldSpace(item->getPosition());
     engine::RefPtr<ExpItem> keep(item);
     auto* blocker = engine::Node::create();
@@ -148,9 +148,9 @@ TEST_F(Field, QuestCheckRaisesTheBadgeWithinTenSeconds) {
     engine::NotificationCenter::getInstance().addObserver(&raised, Notify::kMenuBatch3On, nullptr,
                                                           [&](engine::Ref*) { ++raised; });
     common::DataManager::getInstance()->addTotalScratch();
-    run(10.0);
+    seconds(10.0);
     EXPECT_EQ(raised, 1);
-    run(20.0);
+    seconds(20.0);
     EXPECT_EQ(raised, 1);  // the badge is raised once per cleared quest
 }
 
@@ -170,10 +170,10 @@ TEST_F(Field, OverlappingPresentRainsDropAllTheirItems) {
     fifteen->setTag(15);
     engine::RefPtr<engine::Node> a(ten), b(fifteen);
     post(Notify::kExpItemPresent, ten);
-    run(0.5);
+    seconds(0.5);
     post(Notify::kExpItemPresent, fifteen);
     EXPECT_TRUE(g->isPresentRaining());
-    run(2.7);
+    seconds(2.7);
     int presents = 0;
     for (engine::Node* n : g->getChildren())
         if (auto* i = dynamic_cast<ExpItem*>(n)) presents += i->isPresent() ? 1 : 0;

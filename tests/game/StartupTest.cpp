@@ -20,7 +20,7 @@ Loading* loadingLayer(engine::Scene* s) {
 
 TEST_F(Startup, FreshInstallReachesTheFieldWithOneHandOverAfterTheEleventhPicture) {
     runScene(SplashScene::scene());
-    run(1.9);
+    seconds(1.9);
     EXPECT_EQ(loadingLayer(running()), nullptr);
     ASSERT_TRUE(runUntil([&] { return loadingLayer(running()) != nullptr; }, 0.2));
     Loading* loading = loadingLayer(running());
@@ -31,7 +31,7 @@ TEST_F(Startup, FreshInstallReachesTheFieldWithOneHandOverAfterTheEleventhPictur
     ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5.0));
     double handedOver = engine::Director::getInstance().getFrameTime();
     EXPECT_NEAR(handedOver - done, 3.0, 2 * kFrame);
-    run(5);
+    seconds(5);
     EXPECT_EQ(logs.count("テクスチャ非同期読み込み完了"), 1u);
     auto lines = logs.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "MainGame::onEnter"), 1);
