@@ -1,6 +1,6 @@
 // The world of the talk suite: a clean Director on the virtual clock, the built resource tree
 // (build/Resources: the real font, sheets, pictures and scene files) as the only resource folder,
-// empty texture and frame caches, and a frame counter.
+// empty texture and frame caches. Tests drive it through SceneDriver (its `frame` counts frames).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
@@ -23,10 +24,8 @@
 
 namespace talk_test {
 
-class TalkTest : public ::testing::Test {
+class TalkTest : public ::testing::Test, public testsupport::SceneDriver {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     static std::string resourceRoot() {
         const char* build = std::getenv("ORVANE_BUILD_DIR");
         return std::string(build ? build : ".") + "/Resources";
@@ -40,25 +39,13 @@ protected:
         testsupport::resetEngineState();
         engine::Clock::getInstance().useVirtualTime(1709596800.0);
         scene = engine::Scene::create();
-        engine::Director::getInstance().runWithScene(scene);
-        frames(1);
+        runScene(scene);
     }
     void TearDown() override {
         testsupport::resetEngineState();
         engine::FileUtils::getInstance().setSearchPaths(savedPaths);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ++frame;
-            engine::Clock::getInstance().advance(kFrame);
-            engine::Director::getInstance().mainLoop(kFrame);
-        }
-    }
-    // Frames in s seconds at 60 a second.
-    static int framesIn(double s) { return static_cast<int>(s * 60.0 + 0.5); }
-
     engine::Scene* scene = nullptr;
-    int frame = 0;  // the number of the frame running or last run (SetUp's is 1)
     std::vector<std::string> savedPaths;
 };
 
