@@ -1,6 +1,6 @@
 // Shared set-up for the render and ui suites: a clean Director on the virtual clock, a
 // temporary resource folder where tests write their pictures, sheets and fonts, and a small
-// offscreen frame with pixel probes.
+// offscreen frame with pixel probes. Tests drive it through SceneDriver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
@@ -35,10 +36,8 @@ using PixelFn = std::function<engine::Color4B(int x, int y)>;
 
 inline engine::Color4B rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return engine::Color4B(r, g, b, 255); }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public ::testing::Test, public testsupport::SceneDriver {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
         namespace fs = std::filesystem;
         char tmpl[] = "/tmp/orvane-render-XXXXXX";
@@ -47,20 +46,12 @@ protected:
         testsupport::resetEngineState();
         engine::Clock::getInstance().useVirtualTime(1709596800.0);
         scene = engine::Scene::create();
-        engine::Director::getInstance().runWithScene(scene);
-        frames(1);
+        runScene(scene);
     }
     void TearDown() override {
         testsupport::resetEngineState();
         std::filesystem::remove_all(dir);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Clock::getInstance().advance(kFrame);
-            engine::Director::getInstance().mainLoop(kFrame);
-        }
-    }
-
     // Writes a w x h PNG named name into the resource folder.
     void writePNG(const std::string& name, int w, int h, const PixelFn& fn) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -27,10 +27,10 @@ TEST_F(MenuTest, ReleaseOnTheItemFiresItOnce) {
     tap(Vec2(110, 105));
     EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
     // Down on a, slide to b, release: b fires (the item under the finger when it lifts).
-    drag(Vec2(100, 100), Vec2(100, 200), 3);
+    swipe(Vec2(100, 100), Vec2(100, 200), 3);
     EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
     // Down on a, slide off everything: nothing.
-    drag(Vec2(100, 100), Vec2(300, 300), 3);
+    swipe(Vec2(100, 100), Vec2(300, 300), 3);
     EXPECT_EQ(fired.size(), 2u);
 }
 
@@ -82,7 +82,7 @@ TEST_F(MenuTest, ItemInAScrollViewTappedVersusDragged) {
 
     tap(Vec2(150, 100));
     EXPECT_EQ(fired, (std::vector<std::string>{"row"}));
-    drag(Vec2(150, 95), Vec2(150, 135), 4);
+    swipe(Vec2(150, 95), Vec2(150, 135), 4);
     EXPECT_EQ(fired.size(), 1u) << "a drag scrolls instead of firing";
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -260));
     frames(120);

@@ -47,7 +47,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetArrivesOnTime) {
 }
 
 TEST_F(ScrollViewTest, DragFollowsTheFingerInItsDirectionOnly) {
-    drag(Vec2(100, 60), Vec2(130, 140), 8);  // up 80, right 30
+    swipe(Vec2(100, 60), Vec2(130, 140), 8);  // up 80, right 30
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -220));
     frames(60);
     EXPECT_EQ(view->getContentOffset().x, 0);
@@ -69,7 +69,7 @@ TEST_F(ScrollViewTest, PullPastTheEdgeSpringsBack) {
 
 TEST_F(ScrollViewTest, FlingDeceleratesAndStopsInsideTheRange) {
     view->setContentOffset(Vec2(0, -300));
-    drag(Vec2(100, 60), Vec2(100, 140), 4);  // 20 units a frame: a fast fling up
+    swipe(Vec2(100, 60), Vec2(100, 140), 4);  // 20 units a frame: a fast fling up
     EXPECT_TRUE(view->isDecelerating());
     float last = view->getContentOffset().y;
     frames(10);
@@ -81,7 +81,7 @@ TEST_F(ScrollViewTest, FlingDeceleratesAndStopsInsideTheRange) {
 }
 
 TEST_F(ScrollViewTest, TouchesOutsideTheViewAreNotItsOwn) {
-    drag(Vec2(100, 200), Vec2(100, 280), 4);  // above the view
+    swipe(Vec2(100, 200), Vec2(100, 280), 4);  // above the view
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -300));
 }
 
@@ -103,14 +103,14 @@ protected:
 TEST_F(ScrollViewButtonTest, TapReachesTheButtonAndAShakeBelowTheThresholdToo) {
     tap(Vec2(150, 100));
     EXPECT_EQ(taps, 1);
-    drag(Vec2(150, 100), Vec2(154, 106), 3);  // 7 units: still a tap
+    swipe(Vec2(150, 100), Vec2(154, 106), 3);  // 7 units: still a tap
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(cancels, 0);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -300));
 }
 
 TEST_F(ScrollViewButtonTest, DragScrollsAndCancelsTheButton) {
-    drag(Vec2(150, 95), Vec2(150, 135), 4);
+    swipe(Vec2(150, 95), Vec2(150, 135), 4);
     EXPECT_EQ(taps, 0);
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(button->isHighlighted());
