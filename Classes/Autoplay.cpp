@@ -81,8 +81,9 @@ void Autoplay::act() {
     std::vector<engine::Node*> prey, items;
     for (engine::Node* n : game->getChildren()) {
         if (!n->isVisible()) continue;
-        if (n->getTag() == MainGame::kTagEnemy) prey.push_back(n);
-        else if (n->getTag() == MainGame::kTagExpItem && n->getNumberOfRunningActions() <= 1) items.push_back(n);
+        if (n->getTag() == MainGameContract::kTagEnemy) prey.push_back(n);
+        else if (n->getTag() == MainGameContract::kTagExpItem && n->getNumberOfRunningActions() <= 1)
+            items.push_back(n);
     }
     auto& rnd = engine::Random::getInstance();
     if (!items.empty()) {

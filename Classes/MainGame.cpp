@@ -31,6 +31,7 @@
 #include "engine/scenefile/SceneReader.h"
 
 using engine::log;
+using namespace MainGameContract;
 
 namespace {
 constexpr float kWindowWidth = 640;
@@ -154,7 +155,7 @@ void MainGame::onEnter() {
     log("現在の時間(UNIXTIME):%d", now);
 
     _menuLayer = MenuLayer::create();
-    if (_menuLayer) addChild(_menuLayer, 9999, kTagMenuLayer);
+    if (_menuLayer) addChild(_menuLayer, kZMenuLayer, kTagMenuLayer);
 
     if (isReturningPlayer() || _forceEntryCatchUp) {
         int prev = common::DataManager::getInstance()->getEnemyPrevSummonsTime();
@@ -169,7 +170,7 @@ void MainGame::onEnter() {
     }
 
     _subMessage = SubMessage::create();
-    addChild(_subMessage, 9999, kTagSubMessage);
+    addChild(_subMessage, kZSubMessage, kTagSubMessage);
     _subMessage->setVisible(false);
     MenuLayer::setTutorialStepSource([] {
         MainGame* game = MainGame::getRunning();
@@ -179,11 +180,11 @@ void MainGame::onEnter() {
     _dialogContainer = engine::Node::create();
     _dialogContainer->setAnchorPoint({0, 1});
     _dialogContainer->setPosition(0, 0);
-    addChild(_dialogContainer, 10001, kTagDialogContainer);
+    addChild(_dialogContainer, kZDialogContainer, kTagDialogContainer);
 
     _mainCharacter = MainCharacter::create();
     _mainCharacter->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    addChild(_mainCharacter, 0, kTagMainCharacter);
+    addChild(_mainCharacter, kZField, kTagMainCharacter);
 
     // The first-start conversation comes with the tutorial; until then the field music plays.
     if (_showOpeningTalk) log("MainGame: the first-start conversation is not available yet");
@@ -224,7 +225,7 @@ float MainGame::drawEdgeX() { return engine::Random::getInstance().nextInt(0, 1)
 void MainGame::addEnemyAt(EnemyCharacter* enemy, float x) {
     if (!enemy) return;
     enemy->setPosition(x, getContentSize().height / 2);
-    addChild(enemy, 0, kTagEnemy);
+    addChild(enemy, kZField, kTagEnemy);
 }
 
 void MainGame::enemySummons() {
@@ -332,7 +333,7 @@ void MainGame::enemyTouchedEvent(engine::Ref* sender) {
             ExpItem* item = ExpItem::createItem(false);
             if (!item) return;
             item->setPosition(at);
-            addChild(item, 100, kTagExpItem);
+            addChild(item, kZDroppedItem, kTagExpItem);
         })));
     }
     if (_menuLayer) _menuLayer->adventStartCountDown(common::SimFunc::getEnemySummonsInterval());
@@ -376,7 +377,7 @@ void MainGame::expItemGot(engine::Ref* sender) {
     if (at) {
         auto* fly = engine::Sprite::createWithSpriteFrameName("exp_item00.png");
         fly->setPosition(at->getPosition());
-        addChild(fly, 9999);
+        addChild(fly, kZFlyingItem);
         engine::Vec2 target = fly->getPosition();
         if (_menuLayer && _menuLayer->getStatusBase()) {
             engine::Node* base = _menuLayer->getStatusBase();
@@ -420,7 +421,7 @@ void MainGame::presentTick() {
     if (!item) return;
     engine::Size win = engine::Director::getInstance().getWinSize();
     item->setPosition(win.width / 2, win.height - 100);
-    addChild(item, 8888, kTagExpItem);
+    addChild(item, kZPresentItem, kTagExpItem);
 }
 
 // ---- quests, visibility, dialogs ----

@@ -2,15 +2,13 @@
 // experience items; summoning, collecting, presents and the quest check. It is the hub through
 // which the menu, the dialogs and the conversations talk by notification.
 //
-// Scene-graph contract (other parts rely on it): the layer has tag 1 in its scene; inside it the
-// main character has tag 0, prey tag 1, the menu layer tag 2 (z 9999), the hint layer tag 4
-// (z 9999), collectable items tag 5 (collected or expired items tag 6), conversation layers
-// z 10000 / tag 10000, and the dialog container tag 88 at z 10001.
+// The scene graph it builds, which other parts rely on, is MainGameContract.h.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "Classes/MainGameContract.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
@@ -31,18 +29,6 @@ class SubMessage;
 
 class MainGame : public engine::Layer, public engine::MemberAssigner {
 public:
-    enum Tag {
-        kTagMainCharacter = 0,
-        kTagEnemy = 1,
-        kTagMenuLayer = 2,
-        kTagSubMessage = 4,
-        kTagExpItem = 5,
-        kTagExpItemTaken = 6,
-        kTagDialogContainer = 88,
-        kTagTalkLayer = 10000,
-    };
-    static constexpr int kGameLayerTag = 1;
-
     static engine::Scene* createScene();
     static engine::Scene* createScene(bool isAfterEnding);
     static engine::Scene* createScene(bool isAfterEnding, bool showOpeningTalk);

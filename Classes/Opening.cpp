@@ -7,7 +7,7 @@
 engine::Scene* Opening::createScene(bool isFirstStart) {
     engine::log("Opening: the opening scene is not available yet; starting the main game");
     engine::Scene* scene = MainGame::createScene(false, isFirstStart);
-    if (auto* game = dynamic_cast<MainGame*>(scene->getChildByTag(MainGame::kGameLayerTag)))
+    if (auto* game = dynamic_cast<MainGame*>(scene->getChildByTag(MainGameContract::kGameLayerTag)))
         game->setForceEntryCatchUp(true);
     return scene;
 }

@@ -1,5 +1,6 @@
 #include "Classes/GameDialog/ModalLayer.h"
 
+#include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/notify/NotificationCenter.h"
@@ -39,12 +40,12 @@ engine::Scene* ModalLayer::targetScene() {
 
 engine::Node* ModalLayer::findMainGameLayer() {
     engine::Scene* scene = targetScene();
-    return scene ? scene->getChildByTag(kMainGameLayerTag) : nullptr;
+    return scene ? scene->getChildByTag(MainGameContract::kGameLayerTag) : nullptr;
 }
 
 engine::Node* ModalLayer::findDialogContainer() {
     engine::Node* game = findMainGameLayer();
-    return game ? game->getChildByTag(kDialogContainerTag) : nullptr;
+    return game ? game->getChildByTag(MainGameContract::kTagDialogContainer) : nullptr;
 }
 
 void ModalLayer::show() {
@@ -55,7 +56,7 @@ void ModalLayer::show() {
     engine::Node* container = findDialogContainer();
     if (!container) {
         engine::log("ModalLayer::show: the running scene has no dialog container (tag %d in tag %d); not shown",
-                    kDialogContainerTag, kMainGameLayerTag);
+                    MainGameContract::kTagDialogContainer, MainGameContract::kGameLayerTag);
         return;
     }
     container->addChild(this);
@@ -71,7 +72,7 @@ void ModalLayer::showPriority() {
         engine::log("ModalLayer::showPriority: no running scene; not shown");
         return;
     }
-    scene->addChild(this, kPriorityZOrder);
+    scene->addChild(this, MainGameContract::kPriorityDialogZOrder);
 }
 
 bool ModalLayer::open(ModalLayer* dialog) {

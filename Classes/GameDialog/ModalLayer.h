@@ -7,9 +7,9 @@
 // dialog's buttons get their taps. onTouchBegan answers false here: a dialog that answers
 // true takes every touch and nothing beneath it reacts.
 //
-// Where: show() attaches to the main game's dialog container (the child tagged 88 of the child
-// tagged 1 of the running scene, or of the scene a transition is bringing in); showPriority()
-// attaches to that scene itself at z-order 10000. A dialog that cannot be attached (no main game,
+// Where: show() attaches to the main game's dialog container (MainGameContract: the dialog
+// container of the game layer of the running scene, or of the scene a transition is bringing in);
+// showPriority() attaches to that scene itself, above the game layer. A dialog that cannot be attached (no main game,
 // already attached) is logged and left alone; being autoreleased, it then goes away. Openers
 // that may hold null (a factory whose scene file could not be read) use open()/openPriority().
 //
@@ -33,9 +33,6 @@ class Touch;
 
 class ModalLayer : public engine::Layer {
 public:
-    static constexpr int kMainGameLayerTag = 1;
-    static constexpr int kDialogContainerTag = 88;
-    static constexpr int kPriorityZOrder = 10000;
     static constexpr int kTouchPriority = -300;
 
     bool init() override;
@@ -59,9 +56,9 @@ public:
 
     // The scene dialogs go into: the running scene, or the one a running transition brings in.
     static engine::Scene* targetScene();
-    // The main game layer (tag 1) of targetScene(), or null.
+    // The main game layer of targetScene(), or null.
     static engine::Node* findMainGameLayer();
-    // Its dialog container (tag 88), or null.
+    // Its dialog container, or null.
     static engine::Node* findDialogContainer();
 
     void onEnter() override;

@@ -5,6 +5,7 @@
 
 #include "Classes/Common/Notifications.h"
 #include "Classes/GameItems/CharacterSprite.h"
+#include "Classes/MainGameContract.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/notify/NotificationCenter.h"
@@ -113,7 +114,7 @@ void ExpItem::runDrop() {
 }
 
 void ExpItem::updateRemove() {
-    setTag(kTagTaken);
+    setTag(MainGameContract::kTagExpItemTaken);
     _touchButton->setVisible(false);
     runAction(engine::Sequence::create(engine::FadeTo::create(0.5f, 0), engine::RemoveSelf::create()));
 }
@@ -126,7 +127,7 @@ void ExpItem::postCollected() {
 
 void ExpItem::onItem() {
     // Retagged before the post, as a swiped item is, so the scene no longer counts it.
-    setTag(kTagTaken);
+    setTag(MainGameContract::kTagExpItemTaken);
     engine::RefPtr<ExpItem> keep(this);
     postCollected();
     unschedule(kExpireKey);

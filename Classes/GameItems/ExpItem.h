@@ -4,11 +4,11 @@
 //
 // A collected item posts Notify::kExpItemGet with a new plain node placed where the item was,
 // then removes itself. An item left lying expires (15 s for a present, 20 s for a dropped item,
-// counted only while it is shown): it takes tag 6, fades out in 0.5 s and removes itself.
+// counted only while it is shown): it takes the collected tag, fades out in 0.5 s and removes itself.
 // Hidden items are paused: they neither expire nor react to taps or swipes.
 //
-// The scene adds a dropped item with z 100 and a present with z 8888, both with tag 5, at the
-// position the item starts from. Main thread only.
+// The scene adds it with the item tag of MainGameContract (dropped and present items at their own
+// z-orders), at the position the item starts from. Main thread only.
 #pragma once
 
 #include "engine/render/Sprite.h"
@@ -19,8 +19,6 @@ class ControlButton;
 
 class ExpItem : public engine::Sprite {
 public:
-    static constexpr int kTagOnField = 5;
-    static constexpr int kTagTaken = 6;
     static constexpr float kPresentLifetime = 15.0f;
     static constexpr float kDroppedLifetime = 20.0f;
 
@@ -28,7 +26,7 @@ public:
 
     void onEnter() override;
 
-    // Collects the item after the scene has given it tag 6; a hidden item is left as it is.
+    // Collects the item after the scene has given it the collected tag; a hidden item is left as it is.
     void swipeGet();
     // false hides the item and pauses its motion and its expiry; true shows and resumes them.
     void setExpItemVisible(bool visible);

@@ -105,7 +105,7 @@ void BusyField::topUpItems() {
         ExpItem* item = ExpItem::createItem(false);
         unsigned i = _drops % kItems;
         item->setPosition(60.0f + static_cast<float>(i % 10) * 58.0f, 380.0f + static_cast<float>(i / 10) * 60.0f);
-        _game->addChild(item, 100, MainGame::kTagExpItem);
+        _game->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
     }
 }
 

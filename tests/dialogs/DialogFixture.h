@@ -1,6 +1,6 @@
 // Headless dialogs on the built resource tree: a clean Director on the virtual clock, a stand-in
-// of the main game's scene graph (game layer tag 1, dialog container tag 88 at z 10001, a menu
-// layer of buttons at 9999 that count their taps), a settings store in a temporary folder and a
+// of the main game's scene graph as MainGameContract has it (game layer, dialog container, a menu
+// layer of buttons that count their taps), a settings store in a temporary folder and a
 // recording audio engine. An override folder searched before the resource tree lets a test put
 // broken copies of resources in front of the real ones. Tests drive it through SceneDriver.
 #pragma once
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/MainGameContract.h"
 #include "support/EngineReset.h"
 #include "support/SceneDriver.h"
 #include "engine/actions/ActionManager.h"
@@ -56,11 +57,11 @@ protected:
 
         scene = engine::Scene::create();
         game = engine::Layer::create();
-        scene->addChild(game, 0, 1);
+        scene->addChild(game, 0, MainGameContract::kGameLayerTag);
         menu = engine::Layer::create();
-        game->addChild(menu, 9999, 2);
+        game->addChild(menu, MainGameContract::kZMenuLayer, MainGameContract::kTagMenuLayer);
         container = engine::Node::create();
-        game->addChild(container, 10001, 88);
+        game->addChild(container, MainGameContract::kZDialogContainer, MainGameContract::kTagDialogContainer);
         // A field of buttons: one under the dialog's middle, one in a corner.
         fieldTaps.assign(2, 0);
         addFieldButton(0, {320, 590});

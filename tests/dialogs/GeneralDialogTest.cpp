@@ -6,6 +6,7 @@
 
 #include "Classes/Common/GameData.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
+#include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -66,10 +67,10 @@ TEST_F(GeneralDialogTest, ShowGoesIntoTheContainerAndShowPriorityOntoTheScene) {
     EXPECT_TRUE(ModalLayer::openPriority(priority));
     frames(1);
     EXPECT_EQ(normal->getParent(), container);
-    EXPECT_EQ(container->getTag(), 88);
+    EXPECT_EQ(container->getTag(), MainGameContract::kTagDialogContainer);
     EXPECT_GT(container->getLocalZOrder(), menu->getLocalZOrder());
     EXPECT_EQ(priority->getParent(), scene);
-    EXPECT_EQ(priority->getLocalZOrder(), 10000);
+    EXPECT_EQ(priority->getLocalZOrder(), MainGameContract::kPriorityDialogZOrder);
     EXPECT_GT(priority->getLocalZOrder(), game->getLocalZOrder());
 
     // Shown again: logged, left where it is.
@@ -82,9 +83,9 @@ TEST_F(GeneralDialogTest, ShowGoesIntoTheContainerAndShowPriorityOntoTheScene) {
 TEST_F(GeneralDialogTest, ShowDuringAFadeGoesToTheSceneComingIn) {
     auto* next = engine::Scene::create();
     auto* nextGame = engine::Layer::create();
-    next->addChild(nextGame, 0, 1);
+    next->addChild(nextGame, 0, MainGameContract::kGameLayerTag);
     auto* nextContainer = engine::Node::create();
-    nextGame->addChild(nextContainer, 10001, 88);
+    nextGame->addChild(nextContainer, MainGameContract::kZDialogContainer, MainGameContract::kTagDialogContainer);
     engine::Director::getInstance().replaceScene(engine::TransitionFade::create(1.0f, next));
     frames(2);
     ASSERT_TRUE(engine::Director::getInstance().getRunningScene()->isTransition());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/Common/Popup/PopupBase.h"
+#include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
 
 using namespace dialogs_test;
@@ -74,7 +75,7 @@ TEST_F(PopupBaseTest, HandlersRunInTheirOrderWithThePopupAndCloseRunsWhileAttach
     popup->setCallBackHandlerOpen(owner, &Owner::onOpen);
     popup->setCallBackHandlerClose(owner, &Owner::onClose);
     popup->setCallBackHandlerBegan(owner, &Owner::onBegan);
-    game->addChild(popup, 10000, 10000);
+    game->addChild(popup, MainGameContract::kZTalkLayer, MainGameContract::kTagTalkLayer);
     popup->show();
     tap(engine::Vec2(320, 500));
     engine::RefPtr<TestPopup> keep(popup);
@@ -135,7 +136,7 @@ TEST_F(PopupBaseTest, CoversTheWindowAndClaimsEveryTouchButItsOwnButtons) {
     button->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
                        [&own](engine::Ref*, engine::Control::EventType) { ++own; });
     popup->addChild(button);
-    game->addChild(popup, 10000, 10000);
+    game->addChild(popup, MainGameContract::kZTalkLayer, MainGameContract::kTagTalkLayer);
     frames(1);
 
     tapField(0);

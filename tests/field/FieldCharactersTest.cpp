@@ -12,6 +12,7 @@
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/MainCharacter.h"
+#include "Classes/MainGameContract.h"
 #include "engine/ui/ControlButton.h"
 #include "field/FieldFixture.h"
 
@@ -79,7 +80,7 @@ TEST_F(FieldCharacters, GivenKindsAreNamedOnlyWhenTapped) {
     EXPECT_EQ(prey->getName(), "");
     EXPECT_FALSE(dm().haveEnemy("nomal_a"));
     prey->setPosition(320, 568);
-    field->addChild(prey, 0, 1);
+    field->addChild(prey, MainGameContract::kZField, MainGameContract::kTagEnemy);
     PostCounter touches(Notify::kEnemyTouch);
     tap(prey->getPosition());
     EXPECT_EQ(touches.count, 1);
@@ -102,13 +103,13 @@ struct SceneStandIn {
 TEST_F(FieldCharacters, TapsWhileTheHeroAttacksPostButAreNotAccepted) {
     auto* hero = MainCharacter::create();
     hero->setPosition(320, 568);
-    field->addChild(hero, 0, 0);
+    field->addChild(hero, MainGameContract::kZField, MainGameContract::kTagMainCharacter);
     engine::RefPtr<EnemyCharacter> first(EnemyCharacter::create("nomal_b"));
     engine::RefPtr<EnemyCharacter> second(EnemyCharacter::create("nomal_c"));
     first->setPosition(150, 400);
     second->setPosition(480, 700);
-    field->addChild(first.get(), 0, 1);
-    field->addChild(second.get(), 0, 1);
+    field->addChild(first.get(), MainGameContract::kZField, MainGameContract::kTagEnemy);
+    field->addChild(second.get(), MainGameContract::kZField, MainGameContract::kTagEnemy);
     SceneStandIn stand{hero};
     PostCounter touches(Notify::kEnemyTouch);
     touches.onPost = [&](engine::Ref* s) { stand.touched(s); };
@@ -159,8 +160,8 @@ TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
     EXPECT_FALSE(dm().haveEnemy("rare_b"));
     a->setPosition(200, 500);
     b->setPosition(400, 600);
-    field->addChild(a.get(), 0, 1);
-    field->addChild(b.get(), 0, 1);
+    field->addChild(a.get(), MainGameContract::kZField, MainGameContract::kTagEnemy);
+    field->addChild(b.get(), MainGameContract::kZField, MainGameContract::kTagEnemy);
     a->setDisappearance();
     b->setDisappearance();
     seconds(0.2);
@@ -179,8 +180,8 @@ TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
 TEST_F(FieldCharacters, DepthAndScaleFollowTheHeight) {
     auto* hero = MainCharacter::create();  // 170 high: base 383
     auto* prey = EnemyCharacter::create("nomal_a");  // 120 high: base 338
-    field->addChild(hero, 0, 0);
-    field->addChild(prey, 0, 1);
+    field->addChild(hero, MainGameContract::kZField, MainGameContract::kTagMainCharacter);
+    field->addChild(prey, MainGameContract::kZField, MainGameContract::kTagEnemy);
     struct Case {
         CharacterSprite* who;
         float y;
@@ -235,7 +236,8 @@ TEST_F(FieldCharacters, WalkTargetsStayInsideTheFieldForEveryPicture) {
 TEST_F(FieldCharacters, PreyFacesTheWayItWalks) {
     auto* prey = EnemyCharacter::create("nomal_d");
     prey->setPosition(0, 568);
-    field->addChild(prey, 0, 1);  // from the left edge, every target lies to the right
+    // From the left edge, every target lies to the right.
+    field->addChild(prey, MainGameContract::kZField, MainGameContract::kTagEnemy);
     EXPECT_TRUE(prey->isFacingRight());
     seconds(3.1);
     EXPECT_FALSE(prey->isPlaceholder());
@@ -251,11 +253,12 @@ TEST_F(FieldCharacters, ItemsExpireAfterTheirVisibleLifetime) {
         SCOPED_TRACE(c.present ? "present" : "dropped");
         engine::RefPtr<ExpItem> item(ExpItem::createItem(c.present));
         item->setPosition(320, 600);
-        field->addChild(item.get(), c.present ? 8888 : 100, 5);
+        field->addChild(item.get(), c.present ? MainGameContract::kZPresentItem : MainGameContract::kZDroppedItem,
+                        MainGameContract::kTagExpItem);
         seconds(c.lifetime - 0.1);
-        EXPECT_EQ(item->getTag(), 5);
+        EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItem);
         seconds(0.2);
-        EXPECT_EQ(item->getTag(), 6);
+        EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItemTaken);
         EXPECT_FALSE(item->getTouchButton()->isVisible());
         EXPECT_TRUE(onField(item.get(), field));
         seconds(0.6);
@@ -266,11 +269,11 @@ TEST_F(FieldCharacters, ItemsExpireAfterTheirVisibleLifetime) {
 TEST_F(FieldCharacters, HiddenItemsDoNotExpire) {
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(320, 600);
-    field->addChild(item, 100, 5);
+    field->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
     seconds(5);
     item->setExpItemVisible(false);
     seconds(30);
-    EXPECT_EQ(item->getTag(), 5);
+    EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItem);
     // Hidden, it can be neither swiped nor tapped.
     PostCounter got(Notify::kExpItemGet);
     item->swipeGet();
@@ -279,15 +282,15 @@ TEST_F(FieldCharacters, HiddenItemsDoNotExpire) {
     EXPECT_TRUE(onField(item, field));
     item->setExpItemVisible(true);
     seconds(14.9);
-    EXPECT_EQ(item->getTag(), 5);
+    EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItem);
     seconds(0.2);
-    EXPECT_EQ(item->getTag(), 6);
+    EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItemTaken);
 }
 
 TEST_F(FieldCharacters, TappedItemIsRetaggedBeforeItPosts) {
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(320, 600);
-    field->addChild(item, 100, 5);
+    field->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
     seconds(1.0);
     const Vec2 at = item->getPosition();
     PostCounter got(Notify::kExpItemGet);
@@ -325,7 +328,7 @@ TEST_F(FieldCharacters, DroppedItemsLandWhereTheyCanBeCollected) {
     // A real drop at the left edge lands where it can be tapped.
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(3, 500);
-    field->addChild(item, 100, 5);
+    field->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
     seconds(0.8);
     EXPECT_GE(item->getPositionX(), 28);
     EXPECT_NEAR(item->getPositionY(), 445, 0.01);

@@ -1,7 +1,7 @@
 // The main game field for a test: the built resource tree (with an override folder in front of
 // it for content a test rewrites), a fresh settings store and the virtual clock, the recording
 // audio engine, an empty notification centre and a running scene holding a window-sized field
-// layer at (0, 0) with tag 1 and its dialog container (tag 88), as the main game's layer has.
+// layer at (0, 0) with its dialog container, tagged as the main game's layer and container are.
 // Tests drive it through SceneDriver.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "support/EngineReset.h"
 #include "support/SceneDriver.h"
 #include "Classes/Common/GameData.h"
+#include "Classes/MainGameContract.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -76,10 +77,10 @@ protected:
         director.setFrameSize(640, 1136);
         scene = engine::Scene::create();
         field = engine::Layer::create();
-        scene->addChild(field, 0, 1);
+        scene->addChild(field, 0, MainGameContract::kGameLayerTag);
         dialogs = engine::Node::create();
         dialogs->setAnchorPoint({0, 1});
-        field->addChild(dialogs, 10001, 88);
+        field->addChild(dialogs, MainGameContract::kZDialogContainer, MainGameContract::kTagDialogContainer);
         runScene(scene);
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "Classes/Common/PointManager.h"
 #include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameItems/MenuLayer.h"
+#include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -38,7 +39,7 @@ protected:
     MenuLayer* show() {
         MenuLayer* layer = MenuLayer::create();
         EXPECT_NE(layer, nullptr);
-        if (layer) field->addChild(layer, 9999, 2);
+        if (layer) field->addChild(layer, MainGameContract::kZMenuLayer, MainGameContract::kTagMenuLayer);
         return layer;
     }
     // Runs frames up to the next countdown tick (ticks come every 1.0 s of frame time).

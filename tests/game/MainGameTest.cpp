@@ -23,7 +23,7 @@ protected:
     std::vector<EnemyCharacter*> prey(MainGame* g) {
         std::vector<EnemyCharacter*> out;
         for (engine::Node* n : g->getChildren())
-            if (n->getTag() == MainGame::kTagEnemy)
+            if (n->getTag() == MainGameContract::kTagEnemy)
                 if (auto* e = dynamic_cast<EnemyCharacter*>(n)) out.push_back(e);
         return out;
     }
@@ -119,7 +119,7 @@ TEST_F(Field, SwipeCollectsOneVisibleItemPerMoveAndNothingWhileADialogIsOpen) {
     MainGame* g = enter();
     ExpItem* item = ExpItem::createItem(false);
     item->setPosition(320, 400);
-    g->addChild(item, 100, MainGame::kTagExpItem);
+    g->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
     seconds(1.0);  // lands
     engine::Vec2 at = g->convertToWorldSpace(item->getPosition());
     engine::RefPtr<ExpItem> keep(item);
@@ -129,14 +129,14 @@ TEST_F(Field, SwipeCollectsOneVisibleItemPerMoveAndNothingWhileADialogIsOpen) {
     ed.touchBegan(5, at - engine::Vec2(60, 0));
     ed.touchMoved(5, at);
     ed.touchEnded(5, at);
-    EXPECT_EQ(item->getTag(), MainGame::kTagExpItem);
+    EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItem);
     EXPECT_TRUE(logs.contains("ダイアログ表示中なので経験値アイテムはゲットできない"));
     blocker->removeFromParent();
     int before = common::DataManager::getInstance()->getCurrentExp();
     ed.touchBegan(6, at - engine::Vec2(60, 0));
     ed.touchMoved(6, at);
     ed.touchEnded(6, at);
-    EXPECT_EQ(item->getTag(), MainGame::kTagExpItemTaken);
+    EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItemTaken);
     EXPECT_EQ(item->getParent(), nullptr);
     EXPECT_EQ(common::DataManager::getInstance()->getCurrentExp(), before + 3);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/MainGameContract.h"
 #include "tools/lint/Assets.h"
 #include "tools/lint/ContentLinter.h"
 #include "tools/lint/Report.h"
@@ -239,24 +240,28 @@ TEST(SceneLint, NamesTheManifestMarksLaterAreNotMissingYet) {
 }
 
 TEST(SceneLint, MainGameNodesMustNotCarryTheLayersTags) {
-    for (int tag : {0, 1, 2, 4, 5, 6, 88, 10000}) {
+    for (const auto& reserved : MainGameContract::kReservedTags) {
         Scenes s;
-        s.scene("MainGame.ccbi", replaced(kMainGame, "tag = 7", "tag = " + std::to_string(tag)));
-        expectLines(s.lint(), {"ccbItems/MainGame.ccbi:5: MainGame/wall/cloud: warning: tag " + std::to_string(tag) +
-                               " is reserved by the main game layer"});
+        std::string tag = std::to_string(reserved.tag);
+        s.scene("MainGame.ccbi", replaced(kMainGame, "tag = 7", "tag = " + tag));
+        expectLines(s.lint(), {"ccbItems/MainGame.ccbi:5: MainGame/wall/cloud: warning: tag " + tag +
+                               " is reserved by the main game layer, which finds " + reserved.what});
     }
     // Elsewhere the tags are free, and the last tag of a node is the one it keeps.
     Scenes s;
-    s.scene("Other.ccbi", replaced(kMainGame, "tag = 7", "tag = 5"));
-    s.scene("MainGame.ccbi", replaced(kMainGame, "tag = 7", "tag = 5; tag = 7"));
+    const std::string item = "tag = " + std::to_string(MainGameContract::kTagExpItem);
+    s.scene("Other.ccbi", replaced(kMainGame, "tag = 7", item));
+    s.scene("MainGame.ccbi", replaced(kMainGame, "tag = 7", item + "; tag = 7"));
     EXPECT_EQ(s.lint(), std::vector<std::string>{});
 }
 
 TEST(SceneLint, MainGameTagsReachIncludedFiles) {
     Scenes s;
-    s.scene("Cloud.ccbi", "Sprite puff {\n    tag = 88\n}\n");
+    const std::string container = std::to_string(MainGameContract::kTagDialogContainer);
+    s.scene("Cloud.ccbi", "Sprite puff {\n    tag = " + container + "\n}\n");
     s.scene("MainGame.ccbi", replaced(kMainGame, "Sprite cloud { tag = 7 }", "include \"ccbItems/Cloud.ccbi\" cloud { }"));
-    expectLines(s.lint(), {"ccbItems/Cloud.ccbi:2: puff: warning: tag 88 is reserved by the main game layer"});
+    expectLines(s.lint(),
+                {"ccbItems/Cloud.ccbi:2: puff: warning: tag " + container + " is reserved by the main game layer"});
     EXPECT_NE(s.lint()[0].find("(included by ccbItems/MainGame.ccbi at MainGame/wall/cloud)"), std::string::npos);
     // The include's own tag replaces the included root's.
     s.scene("MainGame.ccbi", replaced(kMainGame, "Sprite cloud { tag = 7 }", "include \"ccbItems/Cloud.ccbi\" cloud { tag = 9 }"));

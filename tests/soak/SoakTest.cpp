@@ -71,9 +71,9 @@ std::array<std::size_t, kCounts> sample() {
     auto& director = engine::Director::getInstance();
     if (MainGame* game = MainGame::getRunning()) {
         for (const engine::Node* n : game->getChildren()) {
-            if (n->getTag() == MainGame::kTagEnemy) ++c[Prey];
-            else if (n->getTag() == MainGame::kTagExpItem) ++c[Items];
-            else if (n->getTag() == MainGame::kTagExpItemTaken) ++c[TakenItems];
+            if (n->getTag() == MainGameContract::kTagEnemy) ++c[Prey];
+            else if (n->getTag() == MainGameContract::kTagExpItem) ++c[Items];
+            else if (n->getTag() == MainGameContract::kTagExpItemTaken) ++c[TakenItems];
         }
     }
     if (engine::Scene* scene = director.getRunningScene()) c[Nodes] = countNodes(scene);

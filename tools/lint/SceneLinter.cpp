@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
@@ -22,12 +23,6 @@ namespace {
 
 // The reader's informative line for a custom class it stands in for; not an author error.
 constexpr const char* kStandInLine = "\" is drawn as its kind ";
-
-// The tags the main game layer gives its own children, and what it finds by them.
-const std::map<int, const char*> kReservedTags = {
-    {0, "the main character"},   {1, "prey"},           {2, "the menu layer"},      {4, "the hint layer"},
-    {5, "items on the field"},   {6, "collected items"}, {88, "the dialog container"}, {10000, "conversations"},
-};
 
 // The path segment the reader gives a child block: its name, or "Kind[index]".
 std::string segment(const SceneBlock& b, std::size_t index) {
@@ -203,11 +198,13 @@ void SceneLinter::checkTags(const std::string& file, const SceneBlock& block, co
                             const std::string& via, int depth) {
     auto warn = [&](const std::string& where, const SceneEntry& e, const std::string& at) {
         int value = static_cast<int>(e.values[0].number);
-        auto reserved = kReservedTags.find(value);
-        if (reserved == kReservedTags.end()) return;
+        const auto& table = MainGameContract::kReservedTags;
+        auto reserved = std::find_if(std::begin(table), std::end(table),
+                                     [value](const MainGameContract::ReservedTag& r) { return r.tag == value; });
+        if (reserved == std::end(table)) return;
         _report.warning(where + ":" + std::to_string(e.line), at,
                         "tag " + std::to_string(value) + " is reserved by the main game layer, which finds " +
-                            reserved->second + " by it" + via);
+                            reserved->what + " by it" + via);
     };
     if (const SceneEntry* tag = tagEntry(block); tag && !tagged) warn(file, *tag, path);
     for (std::size_t i = 0; i < block.blocks.size(); ++i) {
