@@ -1,21 +1,90 @@
 #include "engine/platform/AppOptions.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
 namespace {
-bool toDouble(const std::string& s, double& out) {
+
+// strtod also takes "nan", "inf" and hexadecimal floats; only finite numbers pass, and NaN
+// must be refused here because it passes every range comparison below.
+bool toFiniteDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+    return end && *end == '\0' && std::isfinite(out);
 }
+
 bool toU64(const std::string& s, std::uint64_t& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// A value such as "--autoplay" is a forgotten value, not a folder or file of that name.
+bool looksLikeOption(const std::string& v) { return v.rfind("--", 0) == 0 || v == "-h"; }
+
+struct NumberOption {
+    const char* name;
+    double low, high;
+    bool lowOpen;  // low itself is refused
+};
+
+// The stated ranges (the usage text repeats them).
+constexpr NumberOption kNumbers[] = {
+    {"--window-scale", 0, 8, true},
+    {"--run-seconds", 0, 1e9, false},
+    {"--screenshot-at", 0, 1e9, false},
+    {"--time-scale", 0, 10000, true},
+    {"--start-epoch", 0, kMaxStartEpoch, false},
+};
+
+std::string rangeText(const NumberOption& n) {
+    auto num = [](double d) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.15g", d);
+        return std::string(buf);
+    };
+    return std::string(n.lowOpen ? "(" : "[") + num(n.low) + ", " + num(n.high) + "]";
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The paths that must already be there are checked now, so a typo is a clear error before play.
+bool checkPaths(const AppOptions& o, std::string& error) {
+    if (!o.resourcesDir.empty() && !isFolder(o.resourcesDir)) {
+        error = "--resources: \"" + o.resourcesDir + "\" is not an existing folder";
+        return false;
+    }
+    if (!o.inputScript.empty()) {
+        struct stat st{};
+        if (::stat(o.inputScript.c_str(), &st) != 0 || ::access(o.inputScript.c_str(), R_OK) != 0) {
+            error = "--input: cannot read \"" + o.inputScript + "\": " + std::strerror(errno);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = "--input: \"" + o.inputScript + "\" is not a file";
+            return false;
+        }
+    }
+    struct stat st{};
+    if (!o.dataDir.empty() && ::stat(o.dataDir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        error = "--data-dir: \"" + o.dataDir + "\" is not a folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string appUsage(const std::string& program) {
@@ -26,24 +95,28 @@ std::string appUsage(const std::string& program) {
            "\n"
            "  --headless         no window: virtual clock, fixed 1/60 s frames as fast as the CPU allows\n"
            "  --data-dir DIR     where progress is kept (default $XDG_DATA_HOME/orvane)\n"
-           "  --resources DIR    an extra resource folder, searched after the built one\n"
-           "  --window-scale F   window size as a fraction of 640 x 1136 (default 0.6)\n"
+           "  --resources DIR    an extra existing resource folder, searched after the built one\n"
+           "  --window-scale F   window size as a fraction of 640 x 1136, in (0, 8] (default 0.6)\n"
            "  --autoplay         the game plays itself with injected taps and swipes\n"
-           "  --run-seconds S    quit after S seconds of game time\n"
-           "  --screenshot FILE  write a PNG of the frame at --screenshot-at S (default: the last frame)\n"
-           "  --time-scale F     game seconds per real second (or per headless frame step)\n"
+           "  --run-seconds S    quit after S seconds of game time, S in [0, 1e9]\n"
+           "  --screenshot FILE  write a PNG of the frame at --screenshot-at S, S in [0, 1e9]\n"
+           "                     (default: the last frame)\n"
+           "  --time-scale F     game seconds per real second (or per headless frame step), in (0, 10000]\n"
            "  --log FILE         also write the log to FILE\n"
-           "  --seed N           fix every random draw\n"
+           "  --seed N           fix every random draw, N a whole number in [0, 2^64 - 1]\n"
            "  --input FILE       scripted input (headless): lines 'at S tap X Y',\n"
            "                     'at S swipe X1 Y1 X2 Y2 [SECONDS]', 'at S background', 'at S foreground'\n"
-           "  --start-epoch T    headless clock start, Unix seconds (default: now)\n"
-           "  --help             this text\n";
+           "  --start-epoch T    headless clock start, Unix seconds in [0, 253402300799] (default: now)\n"
+           "  --help             this text\n"
+           "\n"
+           "A bad command line exits with status 2.\n";
 }
 
 bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
     auto need = [&](int& i, std::string& value) {
-        if (i + 1 >= argc) {
-            error = std::string(argv[i]) + " needs a value";
+        if (i + 1 >= argc || looksLikeOption(argv[i + 1])) {
+            error = std::string(argv[i]) + " needs a value" +
+                    (i + 1 < argc ? std::string(" (got the option ") + argv[i + 1] + ")" : std::string());
             return false;
         }
         value = argv[++i];
@@ -51,6 +124,9 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], v;
+        const NumberOption* number = nullptr;
+        for (const auto& n : kNumbers)
+            if (a == n.name) number = &n;
         if (a == "--headless") out.headless = true;
         else if (a == "--autoplay") out.autoplay = true;
         else if (a == "--help" || a == "-h") out.help = true;
@@ -65,41 +141,33 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
         } else if (a == "--screenshot") {
             if (!need(i, v)) return false;
             out.screenshots.push_back({v, -1});
-        } else if (a == "--window-scale" || a == "--run-seconds" || a == "--screenshot-at" || a == "--time-scale" ||
-                   a == "--start-epoch") {
-            if (!need(i, v)) return false;
+        } else if (number) {
+            // Negative numbers are values here, and are refused by the range below.
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
             double d = 0;
-            if (!toDouble(v, d)) {
-                error = a + ": not a number: " + v;
+            if (!toFiniteDouble(v, d)) {
+                error = a + ": not a finite number: " + v;
+                return false;
+            }
+            if ((number->lowOpen ? d <= number->low : d < number->low) || d > number->high) {
+                error = a + " must be in " + rangeText(*number) + ": " + v;
                 return false;
             }
             if (a == "--window-scale") {
-                if (d <= 0 || d > 8) {
-                    error = "--window-scale must be in (0, 8]";
-                    return false;
-                }
                 out.windowScale = static_cast<float>(d);
             } else if (a == "--run-seconds") {
-                if (d < 0) {
-                    error = "--run-seconds must not be negative";
-                    return false;
-                }
                 out.runSeconds = d;
             } else if (a == "--screenshot-at") {
                 if (out.screenshots.empty() || out.screenshots.back().at >= 0) {
                     error = "--screenshot-at must follow a --screenshot";
                     return false;
                 }
-                if (d < 0) {
-                    error = "--screenshot-at must not be negative";
-                    return false;
-                }
                 out.screenshots.back().at = d;
             } else if (a == "--time-scale") {
-                if (d <= 0 || d > 10000) {
-                    error = "--time-scale must be in (0, 10000]";
-                    return false;
-                }
                 out.timeScale = d;
             } else {
                 out.startEpoch = d;
@@ -108,7 +176,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             if (!need(i, v)) return false;
             std::uint64_t s = 0;
             if (!toU64(v, s)) {
-                error = "--seed: not a whole number: " + v;
+                error = "--seed: not a whole number in [0, 2^64 - 1]: " + v;
                 return false;
             }
             out.seed = s;
@@ -117,7 +185,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             return false;
         }
     }
-    return true;
+    return checkPaths(out, error);
 }
 
 }  // namespace engine

@@ -29,7 +29,12 @@ struct AppOptions {
     bool help = false;
 };
 
-// Parses argv. Returns false with a message for a bad command line.
+// The latest --start-epoch: 9999-12-31 23:59:59 UTC.
+constexpr double kMaxStartEpoch = 253402300799.0;
+
+// Parses argv. Returns false with a message for a bad command line: an unknown option, a
+// missing value (or one that is itself an option), a number that is not finite or outside its
+// range, --resources naming no folder, --input naming no readable file, --data-dir naming a file.
 bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
 std::string appUsage(const std::string& program);
 

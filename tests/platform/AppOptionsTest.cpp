@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/AppOptions.h"
+#include "io/TempDir.h"
 
 using engine::AppOptions;
 
@@ -29,18 +30,75 @@ TEST(AppOptions, FullCommandLine) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
 }
 
-TEST(AppOptions, BadCommandLines) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"--run-seconds"},           {"--run-seconds", "abc"}, {"--run-seconds", "-1"},
-        {"--screenshot-at", "3"},    {"--seed", "-4"},         {"--seed", "12x"},
-        {"--time-scale", "0"},       {"--window-scale", "99"}, {"--frobnicate"},
-        {"--screenshot", "a.png", "--screenshot-at", "1", "--screenshot-at", "2"},
+// Every option with a value, at the edges of its range and just past them; NaN and the
+// infinities pass every comparison, so each number option is tried with them too.
+TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
+    testing_io::TempDir dir;
+    const std::string script = dir.write("taps.txt", "at 1 tap 10 10\n");
+    const std::string file = dir.write("plain", "x");
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
     };
-    for (auto& args : bad) {
+    std::vector<Case> cases = {
+        {{"--window-scale", "0.01"}, true},  {{"--window-scale", "8"}, true},
+        {{"--window-scale", "0"}, false},    {{"--window-scale", "8.001"}, false},
+        {{"--window-scale", "-1"}, false},
+        {{"--run-seconds", "0"}, true},      {{"--run-seconds", "1e9"}, true},
+        {{"--run-seconds", "-1"}, false},    {{"--run-seconds", "1.1e9"}, false},
+        {{"--screenshot", "a.png", "--screenshot-at", "0"}, true},
+        {{"--screenshot", "a.png", "--screenshot-at", "1e9"}, true},
+        {{"--screenshot", "a.png", "--screenshot-at", "-0.5"}, false},
+        {{"--screenshot", "a.png", "--screenshot-at", "2e9"}, false},
+        {{"--time-scale", "0.001"}, true},   {{"--time-scale", "10000"}, true},
+        {{"--time-scale", "0"}, false},      {{"--time-scale", "10001"}, false},
+        {{"--start-epoch", "0"}, true},      {{"--start-epoch", "2147483648"}, true},
+        {{"--start-epoch", "253402300799"}, true},
+        {{"--start-epoch", "-1"}, false},    {{"--start-epoch", "253402300800"}, false},
+        {{"--start-epoch", "1e300"}, false}, {{"--start-epoch", "-1e300"}, false},
+        {{"--seed", "0"}, true},             {{"--seed", "18446744073709551615"}, true},
+        {{"--seed", "18446744073709551616"}, false}, {{"--seed", "-4"}, false},
+        {{"--seed", "12x"}, false},          {{"--seed", "1.5"}, false},
+        {{"--input", script}, true},         {{"--input", dir.path()}, false},
+        {{"--input", dir.file("missing.txt")}, false},
+        {{"--resources", dir.path()}, true}, {{"--resources", dir.file("missing")}, false},
+        {{"--resources", file}, false},
+        {{"--data-dir", dir.file("new")}, true}, {{"--data-dir", file}, false},
+        {{"--log", dir.file("log.txt")}, true},
+    };
+    for (const char* number : {"--window-scale", "--run-seconds", "--time-scale", "--start-epoch"})
+        for (const char* hostile : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "abc", "", "1e400", "0x"})
+            cases.push_back({{number, hostile}, false});
+    for (const char* hostile : {"nan", "inf", "-inf"}) cases.push_back({{"--screenshot", "a.png", "--screenshot-at", hostile}, false});
+    // A value that is another option is a forgotten value, never a folder or file of that name.
+    for (const char* option : {"--data-dir", "--resources", "--log", "--input", "--screenshot", "--seed", "--run-seconds",
+                               "--window-scale", "--time-scale", "--start-epoch"}) {
+        cases.push_back({{option, "--autoplay"}, false});
+        cases.push_back({{option}, false});
+    }
+    cases.push_back({{"--data-dir", "-h"}, false});
+    cases.push_back({{"--screenshot-at", "3"}, false});
+    cases.push_back({{"--screenshot", "a.png", "--screenshot-at", "1", "--screenshot-at", "2"}, false});
+    cases.push_back({{"--frobnicate"}, false});
+
+    for (const auto& c : cases) {
+        std::vector<const char*> argv;
+        std::string shown;
+        for (const auto& a : c.args) {
+            argv.push_back(a.c_str());
+            shown += " " + a;
+        }
         AppOptions o;
         std::string err;
-        EXPECT_FALSE(parse(args, o, err)) << args[0];
-        EXPECT_FALSE(err.empty());
+        EXPECT_EQ(parse(argv, o, err), c.ok) << shown << ": " << err;
+        EXPECT_EQ(err.empty(), c.ok) << shown;
+        if (!c.ok) continue;
+        if (c.args[0] == "--data-dir") {
+            EXPECT_EQ(o.dataDir, c.args[1]);
+        }
+        if (c.args[0] == "--start-epoch") {
+            EXPECT_EQ(*o.startEpoch, std::stod(c.args[1]));
+        }
     }
 }
 
