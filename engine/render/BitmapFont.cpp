@@ -81,6 +81,141 @@ bool readInt(std::string_view text, long lo, long hi, long& out) {
     return true;
 }
 
+// The next line of the text from pos, without its "\r" and, on the first line, without a UTF-8
+// byte order mark. False after the last line (a text ending in "\n" has an empty last line).
+bool nextLine(std::string_view text, std::size_t& pos, int& lineNo, std::string_view& line) {
+    if (pos > text.size()) return false;
+    std::size_t nl = text.find('\n', pos);
+    line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lineNo == 1 && line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    return true;
+}
+
+// One line's tag and pairs, with typed readers. A reader that fails leaves what went wrong,
+// naming the tag and key, in error.
+struct FontLine {
+    std::string_view tag;
+    std::vector<Pair> pairs;
+    std::string error;
+
+    bool split(std::string_view line) { return splitLine(line, tag, pairs, error); }
+
+    // Every pair with the key must read; the last one gives out.
+    bool number(std::string_view key, long lo, long hi, long& out, bool& present) {
+        present = false;
+        for (const auto& p : pairs) {
+            if (p.key != key) continue;
+            present = true;
+            if (!readInt(p.value, lo, hi, out)) {
+                error = std::string(tag) + ": " + std::string(key) + "=" + std::string(p.value) +
+                        " is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+                return false;
+            }
+        }
+        return true;
+    }
+    bool required(std::string_view key, long lo, long hi, long& out) {
+        bool present = false;
+        if (!number(key, lo, hi, out, present)) return false;
+        if (!present) {
+            error = std::string(tag) + ": no " + std::string(key) + "=";
+            return false;
+        }
+        return true;
+    }
+    bool optional(std::string_view key, long lo, long hi, long& out) {
+        bool present = false;
+        return number(key, lo, hi, out, present);
+    }
+    // The last value of the key, or empty.
+    std::string text(std::string_view key) const {
+        std::string out;
+        for (const auto& p : pairs)
+            if (p.key == key) out = std::string(p.value);
+        return out;
+    }
+};
+
+// One reader a tag: the values of its line, or false with the reason in l.error.
+bool readInfo(FontLine& l, int& size, std::string& face) {
+    long s = 0;
+    if (!l.optional("size", -kMaxMagnitude, kMaxMagnitude, s)) return false;
+    size = static_cast<int>(s < 0 ? -s : s);
+    for (const auto& p : l.pairs)
+        if (p.key == "face") face = std::string(p.value);
+    return true;
+}
+
+bool readCommon(FontLine& l, int& lineHeight, int& base) {
+    long lh = 0, b = 0;
+    if (!l.required("lineHeight", 1, kMaxMagnitude, lh)) return false;
+    if (!l.optional("base", -kMaxMagnitude, kMaxMagnitude, b)) return false;
+    lineHeight = static_cast<int>(lh);
+    base = static_cast<int>(b);
+    return true;
+}
+
+bool readPage(FontLine& l, int& id, std::string& file) {
+    long i = 0;
+    if (!l.required("id", 0, 255, i)) return false;
+    id = static_cast<int>(i);
+    file = l.text("file");
+    if (file.empty()) {
+        l.error = "page " + std::to_string(id) + " has no file";
+        return false;
+    }
+    return true;
+}
+
+bool readChar(FontLine& l, char32_t& codePoint, BMFontGlyph& g) {
+    long id, x, y, w, h, xo = 0, yo = 0, xa = 0, page = 0;
+    if (!l.required("id", 0, kMaxCodePoint, id) || !l.required("x", 0, kMaxMagnitude, x) ||
+        !l.required("y", 0, kMaxMagnitude, y) || !l.required("width", 0, kMaxMagnitude, w) ||
+        !l.required("height", 0, kMaxMagnitude, h) || !l.optional("xoffset", -kMaxMagnitude, kMaxMagnitude, xo) ||
+        !l.optional("yoffset", -kMaxMagnitude, kMaxMagnitude, yo) ||
+        !l.optional("xadvance", -kMaxMagnitude, kMaxMagnitude, xa) || !l.optional("page", 0, 255, page))
+        return false;
+    codePoint = static_cast<char32_t>(id);
+    g.x = static_cast<int>(x);
+    g.y = static_cast<int>(y);
+    g.width = static_cast<int>(w);
+    g.height = static_cast<int>(h);
+    g.xoffset = static_cast<int>(xo);
+    g.yoffset = static_cast<int>(yo);
+    g.xadvance = static_cast<int>(xa);
+    g.page = static_cast<int>(page);
+    return true;
+}
+
+// pair is first << 32 | second, the key of the kerning table.
+bool readKerning(FontLine& l, std::uint64_t& pair, int& amount) {
+    long first, second, a;
+    if (!l.required("first", 0, kMaxCodePoint, first) || !l.required("second", 0, kMaxCodePoint, second) ||
+        !l.required("amount", -kMaxMagnitude, kMaxMagnitude, a))
+        return false;
+    pair = (static_cast<std::uint64_t>(first) << 32) | static_cast<std::uint64_t>(second);
+    amount = static_cast<int>(a);
+    return true;
+}
+
+// What is wrong when a glyph with a picture sits on a page the font does not list; empty when
+// none does.
+std::string glyphOnUnlistedPage(const std::unordered_map<char32_t, BMFontGlyph>& glyphs,
+                                const std::unordered_map<int, std::string>& pageFiles) {
+    for (const auto& [cp, g] : glyphs) {
+        if (!pageFiles.count(g.page) && (g.width > 0 && g.height > 0)) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "glyph U+%04X is on page %d, which the font does not list",
+                          static_cast<unsigned>(cp), g.page);
+            return buf;
+        }
+    }
+    return {};
+}
+
 std::string dirOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -98,101 +233,40 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& name) {
     font->release();  // the handle owns it now
     font->_name = name;
     bool haveCommon = false;
-    std::vector<Pair> pairs;
-    std::string error;
+    FontLine line;
     int lineNo = 0;
     std::size_t pos = 0;
+    std::string_view raw;
 
     auto fail = [&](const std::string& what) -> BitmapFont* {
         log("%s:%d: %s", name.c_str(), lineNo, what.c_str());
         return nullptr;
     };
 
-    while (pos <= text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (lineNo == 1 && line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-        std::string_view tag;
-        if (!splitLine(line, tag, pairs, error)) return fail(error);
+    while (nextLine(text, pos, lineNo, raw)) {
+        if (!line.split(raw)) return fail(line.error);
+        const std::string_view tag = line.tag;
         if (tag.empty()) continue;
-
-        auto number = [&](std::string_view key, long lo, long hi, long& out, bool& present) -> bool {
-            present = false;
-            for (const auto& p : pairs) {
-                if (p.key != key) continue;
-                present = true;
-                if (!readInt(p.value, lo, hi, out)) {
-                    error = std::string(tag) + ": " + std::string(key) + "=" + std::string(p.value) +
-                            " is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-                    return false;
-                }
-            }
-            return true;
-        };
-        auto required = [&](std::string_view key, long lo, long hi, long& out) -> bool {
-            bool present = false;
-            if (!number(key, lo, hi, out, present)) return false;
-            if (!present) {
-                error = std::string(tag) + ": no " + std::string(key) + "=";
-                return false;
-            }
-            return true;
-        };
-        auto optional = [&](std::string_view key, long lo, long hi, long& out) -> bool {
-            bool present = false;
-            return number(key, lo, hi, out, present);
-        };
-
         if (tag == "info") {
-            long size = 0;
-            if (!optional("size", -kMaxMagnitude, kMaxMagnitude, size)) return fail(error);
-            font->_size = static_cast<int>(size < 0 ? -size : size);
-            for (const auto& p : pairs)
-                if (p.key == "face") font->_face = std::string(p.value);
+            if (!readInfo(line, font->_size, font->_face)) return fail(line.error);
         } else if (tag == "common") {
-            long lh = 0, base = 0;
-            if (!required("lineHeight", 1, kMaxMagnitude, lh)) return fail(error);
-            if (!optional("base", -kMaxMagnitude, kMaxMagnitude, base)) return fail(error);
-            font->_lineHeight = static_cast<int>(lh);
-            font->_base = static_cast<int>(base);
+            if (!readCommon(line, font->_lineHeight, font->_base)) return fail(line.error);
             haveCommon = true;
         } else if (tag == "page") {
-            long id = 0;
-            if (!required("id", 0, 255, id)) return fail(error);
+            int id = 0;
             std::string file;
-            for (const auto& p : pairs)
-                if (p.key == "file") file = std::string(p.value);
-            if (file.empty()) return fail("page " + std::to_string(id) + " has no file");
-            if (!font->_pageFiles.emplace(static_cast<int>(id), file).second)
-                return fail("page " + std::to_string(id) + " is given twice");
+            if (!readPage(line, id, file)) return fail(line.error);
+            if (!font->_pageFiles.emplace(id, file).second) return fail("page " + std::to_string(id) + " is given twice");
         } else if (tag == "char") {
-            long id, x, y, w, h, xo = 0, yo = 0, xa = 0, page = 0;
-            if (!required("id", 0, kMaxCodePoint, id) || !required("x", 0, kMaxMagnitude, x) ||
-                !required("y", 0, kMaxMagnitude, y) || !required("width", 0, kMaxMagnitude, w) ||
-                !required("height", 0, kMaxMagnitude, h) || !optional("xoffset", -kMaxMagnitude, kMaxMagnitude, xo) ||
-                !optional("yoffset", -kMaxMagnitude, kMaxMagnitude, yo) ||
-                !optional("xadvance", -kMaxMagnitude, kMaxMagnitude, xa) || !optional("page", 0, 255, page))
-                return fail(error);
+            char32_t cp = 0;
             BMFontGlyph g;
-            g.x = static_cast<int>(x);
-            g.y = static_cast<int>(y);
-            g.width = static_cast<int>(w);
-            g.height = static_cast<int>(h);
-            g.xoffset = static_cast<int>(xo);
-            g.yoffset = static_cast<int>(yo);
-            g.xadvance = static_cast<int>(xa);
-            g.page = static_cast<int>(page);
-            font->_glyphs[static_cast<char32_t>(id)] = g;
+            if (!readChar(line, cp, g)) return fail(line.error);
+            font->_glyphs[cp] = g;
         } else if (tag == "kerning") {
-            long first, second, amount;
-            if (!required("first", 0, kMaxCodePoint, first) || !required("second", 0, kMaxCodePoint, second) ||
-                !required("amount", -kMaxMagnitude, kMaxMagnitude, amount))
-                return fail(error);
-            font->_kerning[(static_cast<std::uint64_t>(first) << 32) | static_cast<std::uint64_t>(second)] =
-                static_cast<int>(amount);
+            std::uint64_t pair = 0;
+            int amount = 0;
+            if (!readKerning(line, pair, amount)) return fail(line.error);
+            font->_kerning[pair] = amount;
         } else if (tag == "chars" || tag == "kernings") {
             // Counts only; the lines themselves are what counts.
         } else {
@@ -201,14 +275,7 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& name) {
     }
     lineNo = 0;
     if (!haveCommon) return fail("no \"common\" line (line height)");
-    for (const auto& [cp, g] : font->_glyphs) {
-        if (!font->_pageFiles.count(g.page) && (g.width > 0 && g.height > 0)) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "glyph U+%04X is on page %d, which the font does not list",
-                          static_cast<unsigned>(cp), g.page);
-            return fail(buf);
-        }
-    }
+    if (std::string wrong = glyphOnUnlistedPage(font->_glyphs, font->_pageFiles); !wrong.empty()) return fail(wrong);
     font->retain();
     font->autorelease();
     return font.get();
