@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -20,6 +22,10 @@ std::unique_ptr<UserDefault>& instanceSlot() {
     static std::unique_ptr<UserDefault> slot;
     return slot;
 }
+
+const char* const kSideFiles[] = {"-wal", "-shm"};
+
+std::string keptName(const std::string& path, const char* suffix) { return path + suffix + ".kept"; }
 
 bool exists(const std::string& path) {
     struct stat st{};
@@ -44,6 +50,50 @@ bool queryText(sqlite3* db, const char* sql, std::string& row, std::string& why)
     }
     sqlite3_finalize(st);
     return true;
+}
+
+// The one layout the store writes: "" when the file holds it (or nothing yet), else what differs.
+// A table named data of another shape would take writes as duplicate rows and answer stale reads.
+std::string layoutMismatch(sqlite3* db) {
+    struct Column {
+        std::string name, type;
+        int notNull, pk;
+    };
+    static const Column kExpected[] = {{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "", 0, 0}};
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                               "ESCAPE '\\'",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    std::string other;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (name && std::string(name) != "data") other = name;
+    }
+    sqlite3_finalize(st);
+    if (!other.empty()) return "a foreign table " + other;
+    if (sqlite3_prepare_v2(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('data')", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    std::size_t n = 0;
+    std::string why;
+    while (why.empty() && sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int c) {
+            const unsigned char* t = sqlite3_column_text(st, c);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        if (n >= std::size(kExpected)) {
+            why = "an extra column " + text(0);
+            break;
+        }
+        const Column& want = kExpected[n++];
+        if (text(0) != want.name || text(1) != want.type || sqlite3_column_int(st, 2) != want.notNull ||
+            sqlite3_column_int(st, 3) != want.pk)
+            why = "column " + text(0) + " is not " + want.name + (want.pk ? " as the primary key" : "");
+    }
+    sqlite3_finalize(st);
+    if (why.empty() && n != 0 && n != std::size(kExpected)) why = "too few columns";
+    return why;
 }
 
 const char* typeName(Value::Type t) {
@@ -106,8 +156,21 @@ bool UserDefault::open() {
     return false;
 }
 
-// Opens and checks the file; on a bad file moves it aside and returns false.
 bool UserDefault::openFile() {
+    // Closing the checking connection folds a leftover log into the file and deletes it; links
+    // taken first keep those bytes to go aside with a bad file.
+    for (const char* suffix : kSideFiles) {
+        std::string kept = keptName(_path, suffix);
+        ::unlink(kept.c_str());
+        ::link((_path + suffix).c_str(), kept.c_str());
+    }
+    bool ok = openChecked();
+    for (const char* suffix : kSideFiles) ::unlink(keptName(_path, suffix).c_str());
+    return ok;
+}
+
+// Opens and checks the file; on a bad file moves it aside and returns false.
+bool UserDefault::openChecked() {
     closeDb();
     bool existed = exists(_path);
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -138,6 +201,11 @@ bool UserDefault::openFile() {
         layoutProblem = true;
         return bad("integrity check failed: " + row);
     }
+    std::string mismatch = layoutMismatch(_db);
+    if (!mismatch.empty()) {
+        layoutProblem = true;
+        return bad("not this store's layout: " + mismatch);
+    }
     if (sqlite3_exec(_db,
                      "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
                      "WITHOUT ROWID",
@@ -165,9 +233,14 @@ void UserDefault::moveAside(const char* why) {
         log("UserDefault: \"%s\" is unusable (%s) and cannot be moved aside", _path.c_str(), why);
         return;
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::string side = _path + suffix;
-        if (exists(side)) std::rename(side.c_str(), (target + suffix).c_str());
+    for (const char* suffix : kSideFiles) {
+        std::string side = _path + suffix, kept = keptName(_path, suffix);
+        if (exists(kept)) {
+            std::rename(kept.c_str(), (target + suffix).c_str());
+            ::unlink(side.c_str());
+        } else if (exists(side)) {
+            std::rename(side.c_str(), (target + suffix).c_str());
+        }
     }
     log("UserDefault: \"%s\" is unusable (%s); moved it to \"%s\" and starting from defaults", _path.c_str(), why,
         target.c_str());

@@ -14,7 +14,8 @@
 // type than it was stored with converts as engine::Value documents (stored int 12 read as a
 // string gives "12"; stored string "abc" read as an int gives 0; "true" read as a bool is true).
 //
-// A database that cannot be opened or fails PRAGMA integrity_check is moved aside as
+// A database that cannot be opened, fails PRAGMA integrity_check or holds another layout (a
+// table data of another shape, or tables of some other program) is moved aside as
 // NAME.corrupt-YYYYMMDD-HHMMSS (with its -wal/-shm files), logged, and a fresh one is started,
 // so the game starts from defaults. When no file can be created at all the store lives in memory
 // for the session and says so in the log.
@@ -69,6 +70,7 @@ private:
     explicit UserDefault(std::string path);
     bool open();
     bool openFile();
+    bool openChecked();
     void moveAside(const char* why);
     void closeDb();
     bool write(const std::string& key, const Value& value);

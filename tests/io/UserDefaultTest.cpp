@@ -103,6 +103,18 @@ TEST_F(UserDefaultTest, ReadingAnotherTypeConvertsLikeValue) {
     EXPECT_EQ(store().getStringForKey("yes"), "true");
 }
 
+// The bytes of a database made by sql in a scratch file (rollback journal, so it is one file).
+std::string databaseBytes(const TempDir& dir, const char* sql) {
+    std::string scratch = dir.file("scratch.sqlite");
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = dir.read("scratch.sqlite");
+    std::filesystem::remove(scratch);
+    return bytes;
+}
+
 TEST_F(UserDefaultTest, UnusableFilesAreMovedAsideAndTheGameStartsFromDefaults) {
     store().setIntegerForKey("kept", 1);
     for (int i = 0; i < 400; ++i) store().setStringForKey("filler" + std::to_string(i), std::string(200, 'x'));
@@ -110,23 +122,37 @@ TEST_F(UserDefaultTest, UnusableFilesAreMovedAsideAndTheGameStartsFromDefaults) 
     UserDefault::reset();
     std::string real = dir.read("UserDefault.sqlite");
     ASSERT_GT(real.size(), 8192u);
-    std::filesystem::remove(path + "-wal");
-    std::filesystem::remove(path + "-shm");
 
     std::string damagedPage = real;  // a valid header, a trashed b-tree page
     for (std::size_t i = 4096; i < damagedPage.size(); ++i) damagedPage[i] = static_cast<char>(i * 7);
-    const std::string cases[] = {"not a database, just text", damagedPage};
+    // A table named data of another shape would take every write as a new row and answer stale reads.
+    const std::string cases[] = {
+        "not a database, just text",
+        damagedPage,
+        databaseBytes(dir, "CREATE TABLE data(key TEXT NOT NULL, type TEXT NOT NULL, value);"
+                           "INSERT INTO data VALUES('kept', 'int', 1)"),
+        databaseBytes(dir, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value, extra);"
+                           "INSERT INTO data VALUES('kept', 'int', 1, 0)"),
+        databaseBytes(dir, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO data VALUES('kept', 1)"),
+        databaseBytes(dir, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                           "CREATE TABLE accounts(name, balance); INSERT INTO data VALUES('kept', 'int', 1)"),
+    };
     for (const auto& bytes : cases) {
         for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
         dir.write("UserDefault.sqlite", bytes);
+        // Leftover log files of the bad database go with it: replayed into a fresh file they would damage it.
+        dir.write("UserDefault.sqlite-wal", "the old write-ahead log");
+        dir.write("UserDefault.sqlite-shm", "the old shared memory");
         LogCapture logs;
         reopen();
         EXPECT_TRUE(logs.contains("is unusable")) << (logs.lines().empty() ? "" : logs.lines()[0]);
         EXPECT_TRUE(logs.contains("starting from defaults"));
         EXPECT_EQ(store().getIntegerForKey("kept", 42), 42);
         store().setIntegerForKey("fresh", 3);
+        store().setIntegerForKey("fresh", 4);
         reopen();
-        EXPECT_EQ(store().getIntegerForKey("fresh"), 3);
+        EXPECT_EQ(store().getIntegerForKey("fresh"), 4);
+        EXPECT_EQ(sqlText(path, "SELECT count(*) FROM data"), "1");
         int asideCount = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
             std::string name = e.path().filename().string();
@@ -134,6 +160,8 @@ TEST_F(UserDefaultTest, UnusableFilesAreMovedAsideAndTheGameStartsFromDefaults) 
                 name.find("-shm") == std::string::npos) {
                 ++asideCount;
                 EXPECT_EQ(dir.read(name), bytes);
+                EXPECT_EQ(dir.read(name + "-wal"), "the old write-ahead log");
+                EXPECT_TRUE(std::filesystem::exists(dir.file(name + "-shm")));
             }
         }
         EXPECT_EQ(asideCount, 1);
