@@ -187,7 +187,7 @@ TEST_F(CharacterTest, LooksSetEveryPart) {
     ASSERT_EQ(parts(c).size(), 7u);
     for (engine::Node* p : parts(c)) {
         EXPECT_EQ(p->getOpacity(), 255);
-        EXPECT_EQ(p->getColor(), engine::Color3B(166, 166, 166));
+        EXPECT_EQ(p->getColor(), (engine::Color3B{166, 166, 166}));
         EXPECT_EQ(p->getDisplayedOpacity(), 255) << "the character's opacity 0 reached a part";
     }
     c->setAnime(0);
