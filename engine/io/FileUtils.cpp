@@ -233,14 +233,59 @@ bool FileUtils::isFileExist(const std::string& name) const { return !resolve(nam
 
 bool FileUtils::readNamed(const std::string& name, std::string& out) const {
     std::string path = resolve(name, true);
-    if (path.empty()) return false;
+    if (path.empty() || hasFailed(path)) return false;
     std::string why;
     if (!readWhole(path, out, why)) {
-        log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
+        if (rememberFailure(path))
+            log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
         out.clear();
         return false;
     }
     return true;
+}
+
+std::string FileUtils::failureKey(const std::string& name) const {
+    std::string path = name.empty() || name[0] != '/' ? resolve(name, false) : name;
+    if (path.empty()) path = name;
+    return fs::path(path).lexically_normal().string();
+}
+
+bool FileUtils::hasFailed(const std::string& name) const {
+    std::string key = failureKey(name);
+    std::lock_guard lock(_mutex);
+    return _failed.count(key) > 0;
+}
+
+bool FileUtils::rememberFailure(const std::string& name) const {
+    std::string key = failureKey(name);
+    std::lock_guard lock(_mutex);
+    return _failed.insert(key).second;
+}
+
+void FileUtils::forgetFailures() {
+    std::lock_guard lock(_mutex);
+    _failed.clear();
+}
+
+void FileUtils::forgetFailure(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path), ec);
+    std::string key = (ec ? fs::path(path) : p).lexically_normal().string();
+    std::lock_guard lock(_mutex);
+    _failed.erase(key);
+}
+
+Value FileUtils::readTree(const std::string& name, Value::Type root) const {
+    // A file that failed before is not read again (readNamed), so the reader logs it once.
+    std::string text;
+    if (!readNamed(name, text)) return {};
+    Value v = PropertyList::parse(text, name);
+    if (v.getType() == root) return v;
+    if (!v.isNull())
+        log("%s:1: expected %s root, got <%s>", name.c_str(), root == Value::Type::MAP ? "a <dict>" : "an <array>",
+            v.getType() == Value::Type::MAP ? "dict" : "array");
+    rememberFailure(name);
+    return {};
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -255,15 +300,13 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) co
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-    std::string text;
-    if (!readNamed(name, text)) return {};
-    return PropertyList::readMap(text, name);
+    Value v = readTree(name, Value::Type::MAP);
+    return v.isNull() ? ValueMap{} : std::move(v.asValueMap());
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
-    std::string text;
-    if (!readNamed(name, text)) return {};
-    return PropertyList::readVector(text, name);
+    Value v = readTree(name, Value::Type::VECTOR);
+    return v.isNull() ? ValueVector{} : std::move(v.asValueVector());
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) {
@@ -285,10 +328,12 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& list, const std::strin
 }
 
 bool FileUtils::writeStringToFile(std::string_view text, const std::string& path) {
+    forgetFailure(path);
     return atomicWrite(text.data(), text.size(), path);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path) {
+    forgetFailure(path);
     return atomicWrite(reinterpret_cast<const char*>(data.data()), data.size(), path);
 }
 

@@ -11,13 +11,21 @@
 // Paths. The writers take a filesystem path chosen by the code (never a name from content).
 //
 // Errors. A missing or unreadable file gives an empty result ("" / empty vector / empty map) and
-// one log line naming the file. Nothing is cached: every read goes to the file.
+// one log line naming the file. Nothing is cached: every read goes to the file, except that a
+// failure is remembered (below).
+//
+// Failure memory. A file that is there but does not read, parse as a property list or (for the
+// render caches) decode is remembered by its resolved path for the session: later reads give the
+// empty result at once and log nothing, so one broken file costs one log line, not one per use.
+// A missing file is not remembered (it may be written later); a write through these utilities
+// forgets its path; forgetFailures() forgets all (tests).
 //
 // Threads: any thread may call it (search paths and the writable folder are guarded).
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,17 +75,28 @@ public:
     // Removes a file; false and a log line when it cannot (a missing file is not an error).
     bool removeFile(const std::string& path);
 
+    // Whether a file (a name as the readers take it, or a resolved path) failed before.
+    bool hasFailed(const std::string& name) const;
+    // Remembers that a file failed; true the first time (the caller logs then), false after.
+    bool rememberFailure(const std::string& name) const;
+    void forgetFailures();
+
 private:
     FileUtils();
     std::string resolve(const std::string& name, bool logMissing) const;
     // The whole file of a resource name; false (logged) when it is missing or unreadable.
     bool readNamed(const std::string& name, std::string& out) const;
     std::string writableFolderLocked() const;
+    std::string failureKey(const std::string& name) const;
+    void forgetFailure(const std::string& path);
+    // A property list of the wanted root type, or null (logged once, remembered).
+    Value readTree(const std::string& name, Value::Type root) const;
 
     mutable std::mutex _mutex;
     std::vector<std::string> _searchPaths;
     mutable std::string _writablePath;
     mutable bool _writableCreated = false;
+    mutable std::set<std::string> _failed;  // guarded by _mutex
 };
 
 }  // namespace engine

@@ -312,10 +312,13 @@ BitmapFont* BitmapFont::load(const std::string& fntFile) {
     }
     auto& cache = fontCache();
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    if (fu.hasFailed(path)) return nullptr;  // logged when it first failed
     std::string text = fu.getStringFromFile(path);
     BitmapFont* font = parse(text, fntFile);
-    if (!font) return nullptr;
-    if (!font->loadPages(fntFile)) return nullptr;
+    if (!font || !font->loadPages(fntFile)) {
+        fu.rememberFailure(path);
+        return nullptr;
+    }
     cache[path] = font;
     return font;
 }

@@ -6,7 +6,8 @@
 // A malformed font gives null and one log line "NAME:LINE: what": a line that is not key=value
 // pairs, a number that does not read or is out of range, no "common" line or a line height
 // below 1, a page without a file or given twice, a glyph on a page that does not exist or
-// outside its page's picture, a page picture that does not load. Unknown tags are logged and
+// outside its page's picture, a page picture that does not load (load() remembers the failure
+// for the session: later loads give null without logging). Unknown tags are logged and
 // skipped; unknown keys are ignored. "count=" values are not trusted.
 //
 // Retains its page textures. Main thread only for load(); parse() is pure.

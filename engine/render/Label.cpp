@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -36,8 +37,9 @@ bool Label::setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffse
     _fontFile = fntFile;
     _imageOffset = imageOffset;
     if (fontSize > 0) _fontSize = fontSize;
+    bool failedBefore = FileUtils::getInstance().hasFailed(fntFile);
     _font = BitmapFont::load(fntFile);
-    if (!_font) log("Label: font \"%s\" did not load; the label stays empty", fntFile.c_str());
+    if (!_font && !failedBefore) log("Label: font \"%s\" did not load; the label stays empty", fntFile.c_str());
     relayout();
     return _font != nullptr;
 }

@@ -93,9 +93,13 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string key = sheetKey(plist);
     if (_sheets.count(key)) return;
-    ValueMap dict = FileUtils::getInstance().getValueMapFromFile(plist);
+    auto& fu = FileUtils::getInstance();
+    // A sheet that failed was logged then; its picture is not tried again either.
+    if (fu.hasFailed(key)) return;
+    ValueMap dict = fu.getValueMapFromFile(plist);
     if (dict.empty()) {
         log("SpriteFrameCache: no sprite sheet \"%s\"", plist.c_str());
+        if (fu.isFileExist(plist)) fu.rememberFailure(key);
         return;
     }
     std::string textureName;
@@ -109,6 +113,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     Texture2D* texture = TextureCache::getInstance().addImage(textureName);
     if (!texture) {
         log("SpriteFrameCache: sprite sheet \"%s\": no texture \"%s\"", plist.c_str(), textureName.c_str());
+        fu.rememberFailure(key);
         return;
     }
     addFrames(dict, texture, plist, key);
@@ -132,9 +137,12 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         log("SpriteFrameCache: sprite sheet \"%s\": no texture", plist.c_str());
         return;
     }
-    ValueMap dict = FileUtils::getInstance().getValueMapFromFile(plist);
+    auto& fu = FileUtils::getInstance();
+    if (fu.hasFailed(key)) return;
+    ValueMap dict = fu.getValueMapFromFile(plist);
     if (dict.empty()) {
         log("SpriteFrameCache: no sprite sheet \"%s\"", plist.c_str());
+        if (fu.isFileExist(plist)) fu.rememberFailure(key);
         return;
     }
     addFrames(dict, texture, plist, key);

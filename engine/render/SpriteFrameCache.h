@@ -8,7 +8,9 @@
 // - removing a sheet drops its names from the table, but sprites and animations that hold its
 //   frames keep drawing them (frames and textures are reference counted);
 // - a missing sheet, texture or frame is logged with its name; lookups then give null and the
-//   caller decides.
+//   caller decides;
+// - a sheet that is there but does not read, or whose picture does not load, is remembered for
+//   the session (FileUtils' failure memory): adding it again does nothing and logs nothing.
 // A frame whose rectangle lies outside its texture, or whose geometry does not parse, is skipped
 // with a log line "SHEET: frame \"NAME\": what".
 //

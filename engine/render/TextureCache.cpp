@@ -76,10 +76,15 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return job->texture.get();
     }
 
-    std::vector<std::uint8_t> data = FileUtils::getInstance().getDataFromFile(key);
+    auto& fu = FileUtils::getInstance();
+    if (fu.hasFailed(key)) return nullptr;  // logged when it first failed
+    std::vector<std::uint8_t> data = fu.getDataFromFile(key);
     ++_decodes;
     SDL_Surface* surface = Image::decode(data, key);
-    if (!surface) return nullptr;
+    if (!surface) {
+        fu.rememberFailure(key);
+        return nullptr;
+    }
     return insert(key, surface);
 }
 
@@ -114,6 +119,10 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
         it->second->callbacks.push_back(std::move(callback));
         return;
     }
+    if (FileUtils::getInstance().hasFailed(key)) {
+        post(nullptr);
+        return;
+    }
     auto job = std::make_shared<Job>();
     job->key = key;
     job->callbacks.push_back(std::move(callback));
@@ -144,6 +153,7 @@ void TextureCache::workerLoop() {
         std::vector<std::uint8_t> data = FileUtils::getInstance().getDataFromFile(job->key);
         ++_decodes;
         SDL_Surface* surface = Image::decode(data, job->key);
+        if (!surface) FileUtils::getInstance().rememberFailure(job->key);
         {
             std::lock_guard lock(_mutex);
             job->result = surface;

@@ -10,7 +10,8 @@
 //   already cached. Several requests for the same file share one decode; each gets its callback.
 //   The callback is not cancelled: whoever passes one keeps what it captures alive, or checks it.
 // A missing file, a refused name or bytes that do not decode give null and a log line naming the
-// file.
+// file. A picture that does not decode is remembered (FileUtils' failure memory): later loads give
+// null at once without decoding or logging again.
 //
 // Dropping: removeUnusedTextures() drops the pictures nothing but the cache holds; a removed
 // picture stays valid for every sprite that still shows it.

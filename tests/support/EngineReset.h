@@ -1,11 +1,12 @@
 // Puts the engine's process-wide state back to a clean start between tests: no scene, no timers,
-// actions, listeners or observers, empty picture, frame and font caches, and nothing pending on
-// the worker or the main-thread queue.
+// actions, listeners or observers, empty picture, frame and font caches, no remembered file
+// failures, and nothing pending on the worker or the main-thread queue.
 #pragma once
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -24,6 +25,7 @@ inline void resetEngineState() {
     engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     engine::TextureCache::getInstance().removeAllTextures();
     engine::BitmapFont::purgeCache();
+    engine::FileUtils::getInstance().forgetFailures();
     engine::AutoreleasePool::getInstance().clear();
 }
 
