@@ -15,6 +15,7 @@
 class GeneralDialog : public SceneDialog {
 public:
     static constexpr const char* kClassName = "GeneralDialog";
+    static constexpr const char* kSceneFile = "ccbItems/GeneralDialog.ccbi";
     static constexpr const char* kTextTable = "gameInfo/GeneralDialogText.plist";
     // The key the given-text factory stores: not a key of the table, so the given text shows.
     static constexpr const char* kGivenTextKey = "textDesignation_yanen";
@@ -38,7 +39,7 @@ public:
     void onClose(engine::Ref* sender);
 
 protected:
-    friend class SceneDialog;
+    friend class engine::SceneFile;  // readAs constructs it
     GeneralDialog();
 
     bool onTouchBegan(engine::Touch* touch) override;

@@ -1,7 +1,7 @@
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 
 GeneralDialog* GeneralDialogCreator::createLayer(const char* textKey, bool closeButtonMode) {
-    GeneralDialog* dialog = SceneDialog::createFromFile<GeneralDialog>(GeneralDialog::kClassName);
+    GeneralDialog* dialog = engine::SceneFile::readAs<GeneralDialog>(GeneralDialog::kSceneFile);
     if (!dialog) return nullptr;
     dialog->setTextKey(textKey ? textKey : "");
     dialog->setCloseButtonMode(closeButtonMode);
@@ -9,7 +9,7 @@ GeneralDialog* GeneralDialogCreator::createLayer(const char* textKey, bool close
 }
 
 GeneralDialog* GeneralDialogCreator::createLayer(bool useGivenText, const char* text, bool closeButtonMode) {
-    GeneralDialog* dialog = SceneDialog::createFromFile<GeneralDialog>(GeneralDialog::kClassName);
+    GeneralDialog* dialog = engine::SceneFile::readAs<GeneralDialog>(GeneralDialog::kSceneFile);
     if (!dialog) return nullptr;
     dialog->setTextKey(GeneralDialog::kGivenTextKey);
     dialog->setGivenText(useGivenText, text ? text : "");

@@ -15,7 +15,7 @@
 #include "engine/notify/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scenefile/AnimationManager.h"
-#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/SceneFile.h"
 
 #include "Classes/MainGame.h"
 
@@ -55,78 +55,41 @@ int tagOf(engine::Ref* sender) {
 
 // ---- making ----
 
-MenuLayer* MenuLayer::create() {
-    engine::SceneReader reader;
-    reader.getLoaderLibrary().registerClass(kClassName, [] {
-        auto* layer = new MenuLayer();
-        layer->init();
-        layer->autorelease();
-        return static_cast<engine::Node*>(layer);
-    });
-    engine::Node* root = reader.readFile(kSceneFile);
-    if (!root) {
-        engine::log("MenuLayer::create: %s could not be read; no menu layer", kSceneFile);
-        return nullptr;
-    }
-    auto* layer = dynamic_cast<MenuLayer*>(root);
-    if (!layer)
-        engine::log("MenuLayer::create: the root of %s is not a MenuLayer (is it \"class = MenuLayer\"?)", kSceneFile);
-    return layer;
-}
+MenuLayer* MenuLayer::create() { return engine::SceneFile::readAs<MenuLayer>(kSceneFile); }
 
 MenuLayer::MenuLayer() {
-    _bindings.member("statusBase", _statusBase);
-    _bindings.member("statusCharacterImage", _statusCharacterImage);
-    _bindings.member("statusExpBase", _statusExpBase);
-    _bindings.member("statusExpBar", _statusExpBar);
-    _bindings.member("statusExpLabel", _statusExpLabel);
-    _bindings.member("statusLevelNo", _statusLevelNo);
-    _bindings.member("statusItems", _statusItems);
-    _bindings.member("scratchPoints", _scratchPoints);
-    _bindings.member("scratchTimeLabel", _scratchTimeLabel);
-    _bindings.member("adventBase", _adventBase);
-    _bindings.member("adventTensDigit", _adventTensDigit);
-    _bindings.member("adventOnesDigit", _adventOnesDigit);
-    _bindings.member("adventTimeMinusBtn", _adventTimeMinusBtn);
-    _bindings.member("scratchBaseBtn", _scratchBaseBtn);
-    _bindings.member("ReservationItemBtn", _reservationItemBtn);
-    _bindings.member("stItemText00", _stItemText00);
-    _bindings.member("stItemText02", _stItemText02);
-    _bindings.member("Button0Batch", _button0Batch);
-    _bindings.member("Button1Batch", _button1Batch);
-    _bindings.member("Button3Batch", _button3Batch);
+    bindMember("statusBase", _statusBase);
+    bindMember("statusCharacterImage", _statusCharacterImage);
+    bindMember("statusExpBase", _statusExpBase);
+    bindMember("statusExpBar", _statusExpBar);
+    bindMember("statusExpLabel", _statusExpLabel);
+    bindMember("statusLevelNo", _statusLevelNo);
+    bindMember("statusItems", _statusItems);
+    bindMember("scratchPoints", _scratchPoints);
+    bindMember("scratchTimeLabel", _scratchTimeLabel);
+    bindMember("adventBase", _adventBase);
+    bindMember("adventTensDigit", _adventTensDigit);
+    bindMember("adventOnesDigit", _adventOnesDigit);
+    bindMember("adventTimeMinusBtn", _adventTimeMinusBtn);
+    bindMember("scratchBaseBtn", _scratchBaseBtn);
+    bindMember("ReservationItemBtn", _reservationItemBtn);
+    bindMember("stItemText00", _stItemText00);
+    bindMember("stItemText02", _stItemText02);
+    bindMember("Button0Batch", _button0Batch);
+    bindMember("Button1Batch", _button1Batch);
+    bindMember("Button3Batch", _button3Batch);
 
-    _bindings.selector("onScratch", [this](engine::Ref* s) { onScratch(s); });
-    _bindings.selector("onAdventTimeMinus", [this](engine::Ref* s) { onAdventTimeMinus(s); });
-    _bindings.selector("onAndroidSpecial", [this](engine::Ref* s) { onAndroidSpecial(s); });
-    _bindings.selector("onReservationItem", [this](engine::Ref* s) { onReservationItem(s); });
-    _bindings.selector("onMenu", [this](engine::Ref* s) { onMenu(s); });
-    _bindings.selector("onHelp", [this](engine::Ref* s) { onHelp(s); });
+    bindSelector("onScratch", &MenuLayer::onScratch);
+    bindSelector("onAdventTimeMinus", &MenuLayer::onAdventTimeMinus);
+    bindSelector("onAndroidSpecial", &MenuLayer::onAndroidSpecial);
+    bindSelector("onReservationItem", &MenuLayer::onReservationItem);
+    bindSelector("onMenu", &MenuLayer::onMenu);
+    bindSelector("onHelp", &MenuLayer::onHelp);
 }
 
 MenuLayer::~MenuLayer() = default;
 
 bool MenuLayer::init() { return engine::Layer::init(); }
-
-bool MenuLayer::assignMember(engine::Ref* target, const std::string& name, engine::Node* node) {
-    if (target != static_cast<engine::Ref*>(this)) return false;
-    return _bindings.assign(name, node);
-}
-
-engine::SelectorHandler MenuLayer::resolveMenuSelector(engine::Ref* target, const std::string& name) {
-    if (target != static_cast<engine::Ref*>(this)) return {};
-    return _bindings.findSelector(name);
-}
-
-engine::SelectorHandler MenuLayer::resolveControlSelector(engine::Ref* target, const std::string& name) {
-    if (target != static_cast<engine::Ref*>(this)) return {};
-    return _bindings.findSelector(name);
-}
-
-void MenuLayer::onNodeLoaded(engine::Node* node, engine::AnimationManager* manager) {
-    if (node != this) return;
-    _bindings.reportMissing(kClassName, manager ? manager->getFileName() : std::string(kSceneFile));
-}
 
 engine::Sprite* MenuLayer::getBadge(int button) const {
     switch (button) {

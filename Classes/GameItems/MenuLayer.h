@@ -17,20 +17,14 @@
 #include <functional>
 #include <string>
 
-#include "Classes/GameDialog/SceneBindings.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoadedListener.h"
-#include "engine/scenefile/SelectorResolver.h"
+#include "engine/scenefile/SceneFileRoot.h"
 #include "engine/ui/ControlButton.h"
 
-class MenuLayer : public engine::Layer,
-                  public engine::MemberAssigner,
-                  public engine::SelectorResolver,
-                  public engine::NodeLoadedListener {
+class MenuLayer : public engine::Layer, public engine::SceneFileRoot {
 public:
     static constexpr const char* kClassName = "MenuLayer";
     static constexpr const char* kSceneFile = "ccbItems/MenuLayer.ccbi";
@@ -122,13 +116,8 @@ public:
     engine::Node* getAdventBase() const { return _adventBase.get(); }
     engine::Sprite* getBadge(int button) const;
 
-    // ---- the reader's interfaces ----
-    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    engine::SelectorHandler resolveMenuSelector(engine::Ref* target, const std::string& name) override;
-    engine::SelectorHandler resolveControlSelector(engine::Ref* target, const std::string& name) override;
-    void onNodeLoaded(engine::Node* node, engine::AnimationManager* manager) override;
-
 protected:
+    friend class engine::SceneFile;  // readAs constructs it
     MenuLayer();
     ~MenuLayer() override;
 
@@ -149,7 +138,6 @@ private:
     static bool openRecommendDialog();
     static bool openHelpLayer();
 
-    SceneBindings _bindings;
     engine::RefPtr<engine::Node> _statusBase;
     engine::RefPtr<engine::Sprite> _statusCharacterImage;
     engine::RefPtr<engine::Node> _statusExpBase;

@@ -239,7 +239,7 @@ TEST_F(GeneralDialogTest, AnUnreadableSceneFileGivesNoDialogAndOpeningNothingDoe
     engine::LogCapture log;
     GeneralDialog* d = GeneralDialogCreator::createLayer("quest_item_present");
     EXPECT_EQ(d, nullptr);
-    EXPECT_TRUE(log.contains("GeneralDialogCreator: ccbItems/GeneralDialog.ccbi could not be read"));
+    EXPECT_TRUE(log.contains("ccbItems/GeneralDialog.ccbi: could not be read; no GeneralDialog"));
     EXPECT_FALSE(ModalLayer::open(d));
     EXPECT_FALSE(ModalLayer::openPriority(GeneralDialogCreator::createLayer(true, "x")));
     EXPECT_EQ(log.count("no dialog (its scene file could not be read)"), 2u);

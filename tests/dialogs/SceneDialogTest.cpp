@@ -89,8 +89,8 @@ using SceneDialogTest = DialogTest;
 TEST_F(SceneDialogTest, ANewDialogIsItsDeclarationsAndItsBehaviour) {
     writeOverride("ccbItems/ProbeDialog.ccbi", kProbeScene);
     std::vector<std::string> events;
-    ProbeDialog* d = SceneDialog::createFromFile<ProbeDialog>(  // not held: it goes when closed
-        "ProbeDialog", [](engine::LoaderLibrary& lib) { lib.registerClass<ProbePart>("ProbePart"); });
+    ProbeDialog* d = engine::SceneFile::readAs<ProbeDialog>(  // not held: it goes when closed
+        "ccbItems/ProbeDialog.ccbi", {}, [](engine::LoaderLibrary& lib) { lib.registerClass<ProbePart>("ProbePart"); });
     ASSERT_NE(d, nullptr);
     EXPECT_NE(d->part, nullptr) << "the creator's extra class was made";
     d->events = &events;
@@ -119,8 +119,8 @@ TEST_F(SceneDialogTest, AFileWhoseRootIsAnotherClassGivesNoDialog) {
     text.replace(text.find("class = ProbeDialog"), 19, "class = SomeOtherDialog");
     writeOverride("ccbItems/ProbeDialog.ccbi", text);
     engine::LogCapture log;
-    EXPECT_EQ(SceneDialog::createFromFile<ProbeDialog>("ProbeDialog"), nullptr);
-    EXPECT_TRUE(log.contains("ProbeDialogCreator: the root of ccbItems/ProbeDialog.ccbi is not a ProbeDialog"));
+    EXPECT_EQ(engine::SceneFile::readAs<ProbeDialog>("ccbItems/ProbeDialog.ccbi"), nullptr);
+    EXPECT_TRUE(log.contains("ccbItems/ProbeDialog.ccbi: the root is not a ProbeDialog (is it \"class = ProbeDialog\"?)"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The names a class built from a scene file answers to, declared once in its constructor: its
 // members (name and kind, bound into a retaining slot), the selectors of its buttons and menu
-// items, and the callbacks of its timelines. The class's MemberAssigner and SelectorResolver
-// methods hand the reader's questions to this table (SceneDialog does it for every dialog).
+// items, the callbacks of its timelines and the name under which it takes the file's animation
+// manager. SceneFileRoot hands the reader's questions to this table.
 //
 // A member offered with the wrong kind is logged by the reader (file, line, node) and its slot
 // stays null; reportMissing() logs the members a file never offered. Either way the slot is
@@ -19,25 +19,30 @@
 #include "engine/scenefile/MemberAssigner.h"
 #include "engine/scenefile/SelectorResolver.h"
 
+namespace engine {
+
 class SceneBindings {
 public:
     // A member: the slot retains the node offered under name (when it is a T) and releases what it
     // held. The slot must outlive this table's use (a member of the same object).
     template <class T>
-    void member(const std::string& name, engine::RefPtr<T>& slot) {
-        engine::RefPtr<T>* s = &slot;
-        addMember(name, engine::scenefile_detail::typeName(typeid(T)),
-                  [s](engine::Node* node, const std::string& n) { return engine::bindMember(*s, node, n); });
+    void member(const std::string& name, RefPtr<T>& slot) {
+        RefPtr<T>* s = &slot;
+        addMember(name, scenefile_detail::typeName(typeid(T)),
+                  [s](Node* node, const std::string& n) { return bindMember(*s, node, n); });
     }
     // A button or menu-item selector, and a timeline callback.
-    void selector(const std::string& name, engine::SelectorHandler handler);
-    void callback(const std::string& name, engine::CallbackHandler handler);
+    void selector(const std::string& name, SelectorHandler handler);
+    void callback(const std::string& name, CallbackHandler handler);
+    // The name of "managerMember = NAME" that this class takes.
+    void managerMember(const std::string& name) { _managerMember = name; }
 
     // The reader's member offer: true when name is declared (bound, or logged as the wrong kind).
-    bool assign(const std::string& name, engine::Node* node);
+    bool assign(const std::string& name, Node* node);
+    bool takesManager(const std::string& name) const { return !_managerMember.empty() && name == _managerMember; }
     // The handler for a selector / callback name, or an empty one (the reader logs the name).
-    engine::SelectorHandler findSelector(const std::string& name) const;
-    engine::CallbackHandler findCallback(const std::string& name) const;
+    SelectorHandler findSelector(const std::string& name) const;
+    CallbackHandler findCallback(const std::string& name) const;
 
     // Logs "WHO: FILE: no member "NAME" (KIND); the steps that use it are skipped" for every
     // declared member the file did not offer. Returns how many.
@@ -49,13 +54,15 @@ private:
     struct Member {
         std::string name;
         std::string kind;
-        std::function<bool(engine::Node*, const std::string&)> bind;
+        std::function<bool(Node*, const std::string&)> bind;
         bool offered = false;
     };
-    void addMember(const std::string& name, const std::string& kind,
-                   std::function<bool(engine::Node*, const std::string&)> bind);
+    void addMember(const std::string& name, const std::string& kind, std::function<bool(Node*, const std::string&)> bind);
 
     std::vector<Member> _members;
-    std::unordered_map<std::string, engine::SelectorHandler> _selectors;
-    std::unordered_map<std::string, engine::CallbackHandler> _callbacks;
+    std::unordered_map<std::string, SelectorHandler> _selectors;
+    std::unordered_map<std::string, CallbackHandler> _callbacks;
+    std::string _managerMember;
 };
+
+}  // namespace engine
