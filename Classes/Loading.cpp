@@ -11,7 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/SceneFile.h"
 
 namespace {
 const char* const kSheets[] = {
@@ -41,15 +41,10 @@ constexpr int kPictureCount = static_cast<int>(sizeof kPictures / sizeof kPictur
 
 engine::Scene* Loading::createScene() {
     auto* scene = engine::Scene::create();
-    engine::SceneReader reader;
-    reader.getLoaderLibrary().registerClass<Loading>("Loading");
-    auto* layer = dynamic_cast<Loading*>(reader.readFile("ccbItems/Loading.ccbi"));
+    Loading* layer = engine::SceneFile::readAs<Loading>(kSceneFile);
     if (!layer) {
-        // Without its scene file the loading screen is blank but start-up still goes on.
-        engine::log("Loading: \"ccbItems/Loading.ccbi\" did not give a Loading layer; using a blank one");
+        engine::log("Loading: without its scene file the loading screen is blank; start-up goes on");
         layer = Loading::create();
-    } else {
-        layer->_animationManager = reader.getAnimationManager();
     }
     scene->addChild(layer);
     return scene;
@@ -102,5 +97,5 @@ void Loading::textureLoaded() {
 void Loading::handOver() {
     engine::Director::getInstance().replaceScene(_nextScene.get());
     _nextScene.reset();
-    _animationManager.reset();
+    setAnimationManager(nullptr);
 }

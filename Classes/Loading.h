@@ -5,17 +5,20 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
-#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/SceneFileRoot.h"
 
 namespace engine {
 class Scene;
 }
 
-class Loading : public engine::Layer {
+class Loading : public engine::Layer, public engine::SceneFileRoot {
 public:
-    // A scene whose single child is the layer read from "ccbItems/Loading.ccbi".
+    static constexpr const char* kSceneFile = "ccbItems/Loading.ccbi";
+
+    // A scene whose single child is the layer read from its scene file; when the file fails
+    // (logged), a blank layer, logged too: start-up goes on.
     static engine::Scene* createScene();
-    // The bare layer (the scene file's factory for "Loading").
+    // The blank layer, without its scene file.
     static Loading* create();
     ~Loading() override;
 
@@ -35,5 +38,4 @@ private:
     int _loadedCount = 0;
     bool _handedOver = false;
     engine::RefPtr<engine::Scene> _nextScene;  // kept alive through the hold
-    engine::RefPtr<engine::AnimationManager> _animationManager;
 };

@@ -28,7 +28,7 @@
 #include "engine/scene/Director.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/SceneFile.h"
 
 using engine::log;
 using namespace MainGameContract;
@@ -75,22 +75,15 @@ MainGame* MainGame::createBare() {
 }
 
 MainGame* MainGame::create() {
-    engine::SceneReader reader;
-    reader.getLoaderLibrary().registerClass("MainGame", [] { return static_cast<engine::Node*>(createBare()); });
-    auto* game = dynamic_cast<MainGame*>(reader.readFile("ccbItems/MainGame.ccbi"));
-    if (!game) {
-        log("MainGame: \"ccbItems/MainGame.ccbi\" did not give a MainGame layer; using a bare one");
-        return createBare();
-    }
-    game->_animationManager = reader.getAnimationManager();
-    return game;
+    if (MainGame* game = engine::SceneFile::readAs<MainGame>(kSceneFile)) return game;
+    log("MainGame: without its scene file the field is a bare layer");
+    return createBare();
 }
 
-bool MainGame::assignMember(engine::Ref*, const std::string& name, engine::Node* node) {
-    if (name == "bgImage") return engine::bindMember(_bgImage, node, name);
-    if (name == "wall") return engine::bindMember(_wall, node, name);
-    if (name == "whiteLayer") return engine::bindMember(_whiteLayer, node, name);
-    return false;
+MainGame::MainGame() {
+    bindMember("bgImage", _bgImage);
+    bindMember("wall", _wall);
+    bindMember("whiteLayer", _whiteLayer);
 }
 
 bool MainGame::init() {

@@ -12,7 +12,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
-#include "engine/scenefile/MemberAssigner.h"
+#include "engine/scenefile/SceneFileRoot.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -27,7 +27,7 @@ class MainCharacter;
 class MenuLayer;
 class SubMessage;
 
-class MainGame : public engine::Layer, public engine::MemberAssigner {
+class MainGame : public engine::Layer, public engine::SceneFileRoot {
 public:
     static engine::Scene* createScene();
     static engine::Scene* createScene(bool isAfterEnding);
@@ -35,12 +35,14 @@ public:
     // The game layer of the running scene (tag 1), or null.
     static MainGame* getRunning();
 
-    // The layer read from "ccbItems/MainGame.ccbi" (a bare layer, logged, when the file fails).
+    static constexpr const char* kSceneFile = "ccbItems/MainGame.ccbi";
+
+    // The layer read from its scene file; when the file fails (logged), a bare layer, logged too.
     static MainGame* create();
-    // The bare layer: the scene file's factory for "MainGame".
+    // The layer without its scene file: no background, wall or white layer.
     static MainGame* createBare();
+    MainGame();
     bool init() override;
-    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
     ~MainGame() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -119,7 +121,6 @@ private:
     engine::RefPtr<engine::Sprite> _bgImage;
     engine::RefPtr<engine::Node> _wall;
     engine::RefPtr<engine::LayerColor> _whiteLayer;
-    engine::RefPtr<engine::AnimationManager> _animationManager;
 
     bool _isTouchReady = false;
     bool _isEventRunning = false;
