@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/SceneFile.h"
 
 namespace common {
 
@@ -64,16 +64,11 @@ bool Character::initWithType(int type) {
 
     char className[32];
     std::snprintf(className, sizeof className, "charaNode%02d", type);
-    engine::SceneReader reader;
-    reader.getLoaderLibrary().registerClass(className, [] { return static_cast<engine::Node*>(CharacterView::create()); });
-    const std::string file = sceneFile(type);
-    engine::RefPtr<engine::Node> root(reader.readFile(file));
-    auto* view = dynamic_cast<CharacterView*>(root.get());
+    CharacterView* view = engine::SceneFile::readAs<CharacterView>(sceneFile(type), className);
     if (!view) {
-        engine::log("Character: \"%s\" gave no %s view for type %d; nothing is shown", file.c_str(), className, type);
+        engine::log("Character: nothing is shown for type %d", type);
         return true;
     }
-    view->setAnimationManager(reader.getAnimationManager());
     addChild(view);
     view->setTag(_viewTag);
     setContentSize(view->getContentSize());

@@ -2,8 +2,8 @@
 // portrait, which common::Character exchanges and tints.
 //
 // The file binds "body", "me", "mayu", "kuchi" and "etc03" (sprites), "etc01" and "etc02" (nodes)
-// and its animation manager as "mAnimationManager"; a member of the wrong kind is logged by the
-// reader and stays null. The parts are direct children of the view, and the view passes no
+// and its animation manager as "mAnimationManager"; a member missing or of the wrong kind is
+// logged (engine::SceneFileRoot) and stays null. The parts are direct children of the view, and the view passes no
 // opacity on to them (the file leaves its cascading off), so the character's own opacity of 0
 // never hides them.
 //
@@ -19,24 +19,11 @@
 #include "engine/scene/Node.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scenefile/AnimationManagerDelegate.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/SelectorResolver.h"
+#include "engine/scenefile/SceneFileRoot.h"
 
-class CharacterView : public engine::Node,
-                      public engine::SelectorResolver,
-                      public engine::MemberAssigner,
-                      public engine::AnimationManagerDelegate {
+class CharacterView : public engine::Node, public engine::SceneFileRoot, public engine::AnimationManagerDelegate {
 public:
-    static CharacterView* create();
-
-    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    bool assignAnimationManager(engine::Ref* target, const std::string& name,
-                                engine::AnimationManager* manager) override;
     void onTimelineCompleted(engine::AnimationManager* /*manager*/, const std::string& /*name*/) override {}
-
-    // Retains manager (releasing the one before) and becomes its delegate. Null clears it.
-    void setAnimationManager(engine::AnimationManager* manager);
-    engine::AnimationManager* getAnimationManager() const { return _animationManager.get(); }
 
     template <class T, class B>
     void setCallBackHandler(T* target, void (B::*fn)(engine::Node*)) {
@@ -55,12 +42,11 @@ public:
     void onExit() override;
 
 protected:
-    CharacterView() = default;
-    ~CharacterView() override;
+    friend class engine::SceneFile;  // readAs constructs it
+    CharacterView();
 
 private:
     engine::RefPtr<engine::Sprite> _body, _me, _mayu, _kuchi, _etc03;
     engine::RefPtr<engine::Node> _etc01, _etc02;
-    engine::RefPtr<engine::AnimationManager> _animationManager;
     common::CallBackHandler<engine::Node*> _handler;
 };
