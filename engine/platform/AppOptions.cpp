@@ -109,7 +109,7 @@ std::string appUsage(const std::string& program) {
            "  --start-epoch T    headless clock start, Unix seconds in [0, 253402300799] (default: now)\n"
            "  --help             this text\n"
            "\n"
-           "A bad command line exits with status 2.\n";
+           "A bad command line exits with status 2; a data folder that another game is using, with 1.\n";
 }
 
 bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {

@@ -275,7 +275,12 @@ int runApplication(Application& app, const AppOptions& o) {
     }
     GLView::configure(o.headless, o.windowScale);
     app.setOptions(o);
-    if (!platformSetUp(o)) return 1;
+    if (!platformSetUp(o)) {
+        platformTearDown();
+        GLView::destroy();
+        if (!o.headless) SDL_Quit();
+        return 1;
+    }
     if (!app.applicationDidFinishLaunching()) {
         log("the application did not finish launching");
         return 1;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-// Before launch: resource roots, writable folder, settings store, audio. False on failure.
+// Before launch: resource roots, writable folder (locked for this game alone), settings store,
+// audio. False on failure: another game holds the data folder (said in the log, and in a message
+// box when there is a window).
 bool platformSetUp(const AppOptions& options);
 // After launch (the application has made its view): the window's renderer.
 void platformAfterLaunch(const AppOptions& options);
@@ -16,6 +18,7 @@ void platformWindowResized();
 // Renders the running scene offscreen at the design size and writes a PNG. False and a log
 // line on failure.
 bool platformScreenshot(const std::string& file);
+// Closes the store and releases the data folder.
 void platformTearDown();
 
 }  // namespace engine
