@@ -69,6 +69,8 @@ public:
     }
 
     int getLineIndex() const { return _lineIndex; }
+    // The line the next loadText() shows (a conversation may start further in).
+    void setLineIndex(int index) { _lineIndex = index; }
     int getLineCount() const { return _lineCount; }
     // The label of the current line (in the container tagged 200), or null.
     engine::Label* getCurrentLabel() const;

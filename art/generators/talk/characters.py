@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the talking characters: the face sheets of every character (one drawing,
 coloured per character, from face_template.svg), the bodies of the teacher, the classmate and the
-spirit, the spirit's own face sheet and the name plates. Run it from anywhere after changing a
+spirit, the spirit's own face sheet, the name plates and the conversation's text box, skip button and
+recollection overlay. Run it from anywhere after changing a
 drawing here; the asset build does the rest.
 
     python3 art/generators/talk/characters.py
@@ -371,7 +372,7 @@ PLATES = [
 ]
 
 
-def plates():
+def plate_frames():
     defs, parts = [], []
     for i, (fid, name, col) in enumerate(PLATES):
         x, y = (i % 3) * 250, (i // 3) * 74
@@ -391,11 +392,98 @@ def plates():
             s=sid, sh=shade(col), c=col, ink=INK, n=name, fs=size, ty=32 + size * 0.36)
         parts.append('<svg id="%s" x="%d" y="%d" width="240" height="64" viewBox="0 0 240 64" overflow="hidden">%s</svg>'
                      % (fid, x, y, body))
-    return ('<!-- The speakers\' name plates (240 x 64), shown above the text box: chara_name00 Konatsu, 01 Haruka, '
-            '02 Takaharu,\n     03 Haruto, 04 Yua, 05 the nameless speaker ("???"), 06 the teacher, 07 a classmate, '
-            '08 the spirit. -->\n'
+    return defs, parts
+
+
+# ---------------------------------------------------------------------------------------------
+# The conversation's own frames, in the same sheet as the plates: the text box (600 x 196, cream
+# paper with a gold thread and two little lanterns), the plate's mount (264 x 84), the skip button
+# and its pressed face (148 x 64).
+
+def lantern(cx, cy, s=1.0):
+    """A small paper lantern hanging from its cord at (cx, cy)."""
+    w, h = 22 * s, 28 * s
+    return ('<path d="M{cx},{t} v{c}" stroke="{ink}" stroke-width="2.5" stroke-linecap="round"/>'
+            '<ellipse cx="{cx}" cy="{my}" rx="{rx}" ry="{ry}" fill="#E8963C" opacity="0.35"/>'
+            '<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" fill="#EE8FA8" stroke="{ink}" stroke-width="2.5"/>'
+            '<rect x="{x2}" y="{y}" width="{w2}" height="{h}" rx="{r}" fill="#F9C6D0" opacity="0.8"/>'
+            '<path d="M{x},{l1} h{w} M{x},{l2} h{w}" stroke="{ink}" stroke-width="1.5" opacity="0.6"/>'
+            '<rect x="{cx0}" y="{ty}" width="{cw}" height="4" rx="1" fill="#5B3E47"/>'
+            '<rect x="{cx0}" y="{by}" width="{cw}" height="4" rx="1" fill="#5B3E47"/>').format(
+        cx=cx, t=cy - 10, c=10, ink=INK, my=cy + 2 + h / 2, rx=w, ry=h * 0.8, x=cx - w / 2, y=cy + 2, w=w, h=h,
+        r=w * 0.45, x2=cx - w / 2 + 3, w2=w * 0.4, l1=cy + 2 + h / 3, l2=cy + 2 + 2 * h / 3, cx0=cx - w / 4,
+        cw=w / 2, ty=cy, by=cy + h)
+
+
+def textbox_frames():
+    defs, parts = [], []
+    # The text box: the shade sits under the paper, moved down-right as light from the top left gives.
+    defs.append('<rect id="tbox" x="6" y="14" width="586" height="174" rx="30"/>'
+                '<clipPath id="tboxc"><use xlink:href="#tbox"/></clipPath>'
+                '<linearGradient id="tpaper" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFFDF7"/>'
+                '<stop offset="1" stop-color="#FFF3DE"/></linearGradient>'
+                '<radialGradient id="tglow" cx="0.5" cy="0" r="0.8"><stop offset="0" stop-color="#FFECA8" '
+                'stop-opacity="0.55"/><stop offset="1" stop-color="#FFECA8" stop-opacity="0"/></radialGradient>')
+    box = ('<use xlink:href="#tbox" fill="#E9D8BD"/>'
+           '<g clip-path="url(#tboxc)"><use xlink:href="#tbox" fill="url(#tpaper)" transform="translate(-5,-5)"/>'
+           '<rect x="0" y="0" width="600" height="120" fill="url(#tglow)"/>'
+           '<ellipse cx="120" cy="26" rx="80" ry="6" fill="#FFFFFF" opacity="0.55"/></g>'
+           '<use xlink:href="#tbox" fill="none" stroke="%s" stroke-width="4" stroke-linejoin="round"/>'
+           '<rect x="20" y="28" width="558" height="146" rx="20" fill="none" stroke="#F6C453" stroke-width="2.5" '
+           'stroke-dasharray="2 7" stroke-linecap="round"/>' % INK)
+    box += lantern(548, 4, 0.9) + lantern(576, 10, 0.7)
+    parts.append('<svg id="textbox_frame.png" x="0" y="222" width="600" height="196" viewBox="0 0 600 196" '
+                 'overflow="hidden">%s</svg>' % box)
+    # The plate's mount: a butter ribbon a little larger than the plates, so every plate sits on it.
+    defs.append('<rect id="tname" x="4" y="6" width="254" height="72" rx="36"/>'
+                '<clipPath id="tnamec"><use xlink:href="#tname"/></clipPath>')
+    mount = ('<use xlink:href="#tname" fill="%s"/><g clip-path="url(#tnamec)"><use xlink:href="#tname" '
+             'fill="#FFECA8" transform="translate(-4,-4)"/></g>'
+             '<use xlink:href="#tname" fill="none" stroke="%s" stroke-width="3.5"/>' % (shade('#FFECA8'), INK))
+    parts.append('<svg id="textbox_name.png" x="0" y="428" width="264" height="84" viewBox="0 0 264 84" '
+                 'overflow="hidden">%s</svg>' % mount)
+    # The skip button: a lavender pill with "Skip" and two arrows.
+    for fid, x, col in (('textbox_skip.png', 274, '#A98BD9'), ('textbox_skip_on.png', 432, '#5D4E8C')):
+        sid = 'sk' + str(x)
+        defs.append('<rect id="%s" x="4" y="4" width="140" height="56" rx="28"/><clipPath id="%sc"><use '
+                    'xlink:href="#%s"/></clipPath>' % (sid, sid, sid))
+        arrows = ('<path d="M100,22 l12,10 l-12,10 Z M114,22 l12,10 l-12,10 Z" fill="#FFFFFF" stroke="%s" '
+                  'stroke-width="2.5" stroke-linejoin="round"/>' % INK)
+        button = ('<use xlink:href="#{s}" fill="{sh}"/><g clip-path="url(#{s}c)"><use xlink:href="#{s}" fill="{c}" '
+                  'transform="translate(-4,-4)"/><ellipse cx="46" cy="15" rx="28" ry="5" fill="#FFFFFF" '
+                  'opacity="0.45"/></g><use xlink:href="#{s}" fill="none" stroke="{ink}" stroke-width="3.5"/>'
+                  '<text x="56" y="43" font-family="\'M PLUS 1\'" font-weight="800" font-size="28" '
+                  'text-anchor="middle" fill="{ink}" stroke="{ink}" stroke-width="6" stroke-linejoin="round">Skip</text>'
+                  '<text x="56" y="43" font-family="\'M PLUS 1\'" font-weight="800" font-size="28" '
+                  'text-anchor="middle" fill="#FFFFFF">Skip</text>{a}').format(
+            s=sid, sh=shade(col), c=col, ink=INK, a=arrows)
+        parts.append('<svg id="%s" x="%d" y="428" width="148" height="64" viewBox="0 0 148 64" overflow="hidden">%s</svg>'
+                     % (fid, x, button))
+    return defs, parts
+
+
+def textbox_sheet():
+    pd, pp = plate_frames()
+    td, tp = textbox_frames()
+    return ('<!-- The conversation\'s sheet. The speakers\' name plates (240 x 64), shown above the text box: '
+            'chara_name00 Konatsu,\n     01 Haruka, 02 Takaharu, 03 Haruto, 04 Yua, 05 the nameless speaker ("???"), '
+            '06 the teacher, 07 a classmate,\n     08 the spirit. The text box (textbox_frame, 600 x 196), the plate\'s '
+            'mount (textbox_name, 264 x 84) and the\n     skip button (textbox_skip, textbox_skip_on, 148 x 64). -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="740" '
-            'height="212" viewBox="0 0 740 212">\n<defs>%s</defs>\n%s\n</svg>\n' % (''.join(defs), '\n'.join(parts)))
+            'height="512" viewBox="0 0 740 512">\n<defs>%s</defs>\n%s\n</svg>\n' % (''.join(pd + td), '\n'.join(pp + tp)))
+
+
+def recollection():
+    """The memory overlay, 640 x 1386: a warm sepia wash that darkens and softens towards the edges."""
+    return ('<!-- The recollection overlay (640 x 1386): a warm sepia wash, clear in the middle, deeper at the '
+            'edges. -->\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="640" height="1386" viewBox="0 0 640 1386">\n'
+            '<defs><radialGradient id="v" cx="0.5" cy="0.45" r="0.75"><stop offset="0" stop-color="#F7D9A8" '
+            'stop-opacity="0.22"/><stop offset="0.6" stop-color="#E8B27A" stop-opacity="0.38"/>'
+            '<stop offset="1" stop-color="#7A4E3A" stop-opacity="0.78"/></radialGradient></defs>\n'
+            '<rect width="640" height="1386" fill="url(#v)"/>\n'
+            '<rect x="18" y="143" width="604" height="1100" rx="40" fill="none" stroke="#FFF3DE" stroke-width="3" '
+            'stroke-opacity="0.5" stroke-dasharray="3 12" stroke-linecap="round"/>\n</svg>\n')
 
 
 if __name__ == '__main__':
@@ -414,4 +502,5 @@ if __name__ == '__main__':
     write(CH + '/spirit/spirit_body_01.png.svg', spirit_body(False))
     write(CH + '/spirit/spirit_body_02.png.svg', spirit_body(True))
     write(CH + '/spirit/spirit.sheet.svg', spirit_sheet())
-    write(ART + '/TextBox.sheet.svg', plates())
+    write(ART + '/TextBox.sheet.svg', textbox_sheet())
+    write(ART + '/recollection.png.svg', recollection())
