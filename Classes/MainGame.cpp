@@ -35,10 +35,11 @@ using namespace MainGameContract;
 
 namespace {
 constexpr float kWindowWidth = 640;
-const char* const kRegularBatch = "regular";
-const char* const kItemBatch = "item";
-const char* const kEntryBatch = "entry";
-const char* const kTutorialBatch = "tutorial";
+// Summon waves, each kind on timers of its own.
+const char* const kRegularWave = "regular";
+const char* const kItemWave = "item";
+const char* const kEntryWave = "entry";
+const char* const kTutorialWave = "tutorial";
 
 engine::NotificationCenter& nc() { return engine::NotificationCenter::getInstance(); }
 }  // namespace
@@ -227,17 +228,17 @@ void MainGame::enemySummons() {
     addEnemyAt(enemy, drawEdgeX());
 }
 
-void MainGame::startBatch(const char* kind, int count, float delay, float interval, void (MainGame::*summon)()) {
-    // Each batch is its own timer, so a batch that starts while another runs does not cut it
-    // short: every batch delivers its whole count.
-    std::string key = std::string("batch_") + kind + "_" + std::to_string(++_batchSerial);
+void MainGame::startWave(const char* kind, int count, float delay, float interval, void (MainGame::*summon)()) {
+    // Each wave is its own timer, so a wave that starts while another runs does not cut it
+    // short: every wave delivers its whole count.
+    std::string key = std::string("wave_") + kind + "_" + std::to_string(++_waveSerial);
     schedule([this, summon](float) { (this->*summon)(); }, interval, static_cast<unsigned>(std::max(count, 1) - 1),
              delay, key);
 }
 
-void MainGame::stopBatches(const char* kind) {
-    std::string prefix = std::string("batch_") + kind + "_";
-    for (unsigned i = 1; i <= _batchSerial; ++i) unschedule(prefix + std::to_string(i));
+void MainGame::stopWaves(const char* kind) {
+    std::string prefix = std::string("wave_") + kind + "_";
+    for (unsigned i = 1; i <= _waveSerial; ++i) unschedule(prefix + std::to_string(i));
 }
 
 void MainGame::completeEnemySummonInterval(engine::Ref*) {
@@ -246,21 +247,21 @@ void MainGame::completeEnemySummonInterval(engine::Ref*) {
     int now = getEnemyCount();
     int free = limit - now;
     log("召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, now, free);
-    startBatch(kRegularBatch, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemySummons);
+    startWave(kRegularWave, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemySummons);
 }
 
 void MainGame::enemiesSummonsSimultaneous() {
     int free = common::SimFunc::getEnemySummonsMax() - getEnemyCount();
     if (free <= 0) return;
-    startBatch(kEntryBatch, free, 0.5f, 1.5f, &MainGame::enemySummons);
+    startWave(kEntryWave, free, 0.5f, 1.5f, &MainGame::enemySummons);
 }
 
-void MainGame::enemiesSummons(int count) { startBatch(kTutorialBatch, std::max(count, 1), 1.0f, 3.0f, &MainGame::enemySummons); }
+void MainGame::enemiesSummons(int count) { startWave(kTutorialWave, std::max(count, 1), 1.0f, 3.0f, &MainGame::enemySummons); }
 
 void MainGame::callAllEnemyKill(engine::Ref*) {
     log("MainGame::callAllEnemyKill");
-    stopBatches(kRegularBatch);
-    stopBatches(kItemBatch);
+    stopWaves(kRegularWave);
+    stopWaves(kItemWave);
     // Iterate over a copy: removal changes the child list.
     std::vector<engine::RefPtr<engine::Node>> kids(_children.begin(), _children.end());
     for (auto& n : kids) {
@@ -281,7 +282,7 @@ void MainGame::completeEnemySummonItemInterval(engine::Ref*) {
     log("SummonItem　召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, now, free);
     _itemUseSummonCount = 0;
     _randSummonNos.fill(-1);
-    startBatch(kItemBatch, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemyItemSummons);
+    startWave(kItemWave, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemyItemSummons);
 }
 
 void MainGame::enemyItemSummons() {
@@ -402,7 +403,7 @@ void MainGame::expItemPresentEvent(engine::Ref* sender) {
     if (count <= 0) return;
     // Each rain is its own timer so overlapping rains each drop all their items.
     _presentTicksPending += count;
-    std::string key = "present_" + std::to_string(++_batchSerial);
+    std::string key = "present_" + std::to_string(++_waveSerial);
     schedule([this](float) { presentTick(); }, 0.17f, static_cast<unsigned>(count - 1), 0.3f, key);
     float reopen = static_cast<float>(count - 1) * 0.17f + 0.3f + 0.5f;
     scheduleOnce([this](float) { _isVideoOffered = false; }, reopen, key + "_offer");

@@ -99,9 +99,9 @@ private:
     void enemySummons();
     void enemyItemSummons();
     void enemiesSummonsSimultaneous();
-    // A batch of count summons on its own timer: the first after delay, then every interval.
-    void startBatch(const char* kind, int count, float delay, float interval, void (MainGame::*summon)());
-    void stopBatches(const char* kind);
+    // A wave of count summons on its own timer: the first after delay, then every interval.
+    void startWave(const char* kind, int count, float delay, float interval, void (MainGame::*summon)());
+    void stopWaves(const char* kind);
     // x = 0 or the window width, one random bit: the edge a prey walks in from.
     static float drawEdgeX();
     void addEnemyAt(EnemyCharacter* enemy, float x);
@@ -131,5 +131,5 @@ private:
     int _itemUseSummonCount = 0;
     std::array<int, 20> _randSummonNos{};
     int _presentTicksPending = 0;
-    unsigned _batchSerial = 0;
+    unsigned _waveSerial = 0;
 };

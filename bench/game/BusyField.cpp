@@ -61,7 +61,7 @@ BusyField::BusyField() {
     engine::Audio::set(nullptr);
     Ext::HostBridge::install(std::make_unique<Ext::RecordingHostBridge>());
 
-    // A returning player two hours away: the entry batch fills the field with prey.
+    // A returning player two hours away: the entry wave fills the field with prey.
     auto* data = common::DataManager::getInstance();
     data->setMainCharacterLevel(2);
     data->setEnemyPrevSummonsTime(common::CommFunc::getNowTime() - 7200);

@@ -118,7 +118,7 @@ TEST_F(Menu, CountdownCatchesUpTimeAwayAndIgnoresAClockSetBack) {
     EXPECT_EQ(remain, 4);
 }
 
-TEST_F(Menu, AppearAtOnceItemEndsTheCountdownWithAnItemBatch) {
+TEST_F(Menu, AppearAtOnceItemEndsTheCountdownWithAnItemWave) {
     MenuLayer* menu = show();
     PostCounter regular(Notify::kEnemySummonStart);
     PostCounter item(Notify::kEnemySummonItemStart);

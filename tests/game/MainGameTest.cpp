@@ -40,7 +40,7 @@ struct CatchUp {
 };
 
 TEST_F(Field, EntryCatchUpAfterTimeAway) {
-    // 39 s away leaves 1 s: that countdown ends and its regular batch (first after 1.0 s, then
+    // 39 s away leaves 1 s: that countdown ends and its regular wave (first after 1.0 s, then
     // every 1.5 s) has brought 15 prey by 23.9 s.
     const CatchUp cases[] = {{0, true, 40, 0}, {39, true, 1, 15}, {40, false, 0, 16}, {7200, false, 0, 16}};
     for (const auto& c : cases) {
@@ -78,7 +78,7 @@ TEST_F(Field, FirstStartSummonsNothingAtEntry) {
     EXPECT_EQ(g->getEnemyCount(), 0);
 }
 
-TEST_F(Field, RegularBatchFillsToTheLimitAndNoFurther) {
+TEST_F(Field, RegularWaveFillsToTheLimitAndNoFurther) {
     common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
     MainGame* g = enter();
     post(Notify::kEnemySummonStart);
@@ -96,7 +96,7 @@ TEST_F(Field, RegularBatchFillsToTheLimitAndNoFurther) {
     EXPECT_TRUE(logs.contains("召喚上限:16, 今のエモノ数:16, 召喚回数:0"));
 }
 
-TEST_F(Field, ItemBatchStartsWithASpecialRarityAndRepeatsNoRareKind) {
+TEST_F(Field, ItemWaveStartsWithASpecialRarityAndRepeatsNoRareKind) {
     common::DataManager::getInstance()->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
     MainGame* g = enter();
     post(Notify::kEnemySummonStart);

@@ -185,7 +185,7 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
 
     // Level, not growing: the second half of the day never goes beyond the first half's peaks
     // (with a little room for an unlucky moment). A pile-up of one timer, action, node or item
-    // per batch would add over a thousand.
+    // per wave would add over a thousand.
     auto peakOver = [&](int from, int to, auto value) {
         decltype(value(hours[0])) best{};
         for (int h = from; h < to; ++h) best = std::max(best, value(hours[static_cast<std::size_t>(h)]));
@@ -199,7 +199,7 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
     // Memory: a leak of a hundred bytes per collected item would add several megabytes.
     auto rss = [](const Hour& hr) { return hr.rssKb; };
     EXPECT_LE(peakOver(kHours / 2, kHours, rss), peakOver(0, kHours / 2, rss) + 4 * 1024) << "resident memory";
-    // Overlapping batches may bring one batch more than the limit of 16 onto the field, no more.
+    // Overlapping waves may bring one wave more than the limit of 16 onto the field, no more.
     EXPECT_LE(peakOver(0, kHours, [](const Hour& hr) { return hr.peak[Prey]; }), 33u);
 }
 
