@@ -1,6 +1,7 @@
 #include "Classes/MainGame.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "Classes/Common/CommFunc.h"
@@ -286,26 +287,13 @@ void MainGame::completeEnemySummonItemInterval(engine::Ref*) {
 }
 
 void MainGame::enemyItemSummons() {
-    auto& rnd = engine::Random::getInstance();
     float x = drawEdgeX();
     ++_itemUseSummonCount;
-    int no = _itemUseSummonCount == 1 ? rnd.nextInt(1, 3) : rnd.nextInt(0, 19);
-    log("1 itemUseSummonCount[%d]----randSummonNo[%d]", _itemUseSummonCount, no);
     std::size_t place = static_cast<std::size_t>(_itemUseSummonCount - 1);
-    for (std::size_t i = 0; i < place && i < _randSummonNos.size(); ++i)
-        if (_randSummonNos[i] == no) {
-            no = 0;
-            break;
-        }
-    log("2 itemUseSummonCount[%d]----randSummonNo[%d]", _itemUseSummonCount, no);
+    std::span<const int> before(_randSummonNos.data(), std::min(place, _randSummonNos.size()));
+    int no = common::SimFunc::drawItemSummonNumber(_itemUseSummonCount, before);
     if (place < _randSummonNos.size()) _randSummonNos[place] = no;
-    const char* kind = "nomal_a";
-    if (no == 1) kind = "sp_rare_a";
-    else if (no == 2) kind = "sp_rare_b";
-    else if (no == 3) kind = "sp_rare_c";
-    else if (no == 4) kind = "rare_a";
-    else if (no >= 5 && no <= 12) kind = "nomal_b";
-    addEnemyAt(EnemyCharacter::create(kind), x);
+    addEnemyAt(EnemyCharacter::create(common::SimFunc::getItemSummonEnemyKind(no)), x);
 }
 
 // ---- prey touched ----
@@ -317,9 +305,7 @@ void MainGame::enemyTouchedEvent(engine::Ref* sender) {
     if (_mainCharacter->getAttackFlag()) return;
     enemy->setDisappearance();
     _mainCharacter->runAttackAnimation(enemy);
-    const std::string& name = enemy->getName();
-    int rarity = name.find("sp_rare") != std::string::npos ? 3 : name.find("rare") != std::string::npos ? 2 : 1;
-    int count = common::SimFunc::getExpItemEnemyDroppedCount(rarity);
+    int count = common::SimFunc::getExpItemEnemyDroppedCount(common::SimFunc::getEnemyRarity(enemy->getName()));
     log("アイテムの数:%d", count);
     engine::Vec2 at = enemy->getPosition();
     for (int i = 0; i < count; ++i) {
@@ -383,12 +369,12 @@ void MainGame::expItemGot(engine::Ref* sender) {
     }
     if (_isEventRunning) return;
     auto* data = common::DataManager::getInstance();
-    int exp = data->getCurrentExp() + 3;
+    int exp = data->getCurrentExp() + common::SimFunc::kExpPerItem;
     data->setExp(exp);
     data->addTotalExpItem();
     engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
     bool exists = info["infoExists"].asBool();
-    int threshold = exists ? info["evolutionNecessaryPoint"].asInt() : 30;
+    int threshold = common::SimFunc::getEvolutionNecessaryPoint(info);
     if (exists && threshold > 0 && exp >= threshold)
         log("MainGame: the bar is full; level-ups are not available yet");
     if (_menuLayer) _menuLayer->setStatusExp(exp, threshold);

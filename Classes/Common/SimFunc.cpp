@@ -4,6 +4,7 @@
 #include "Classes/Common/GameData.h"
 #include "Classes/Platform/LocalNotification.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 namespace common {
 
@@ -40,6 +41,41 @@ int SimFunc::getEnemySummonsMax() {
 int SimFunc::getExpItemEnemyDroppedCount() { return 2; }
 
 int SimFunc::getExpItemEnemyDroppedCount(int n) { return 2 * n; }
+
+int SimFunc::getEnemyRarity(const std::string& kind) {
+    if (kind.find("sp_rare") != std::string::npos) return 3;
+    return kind.find("rare") != std::string::npos ? 2 : 1;
+}
+
+int SimFunc::drawItemSummonNumber(int place, std::span<const int> drawnBefore) {
+    auto& rnd = engine::Random::getInstance();
+    int no = place == 1 ? rnd.nextInt(1, 3) : rnd.nextInt(0, 19);
+    engine::log("1 itemUseSummonCount[%d]----randSummonNo[%d]", place, no);
+    for (int drawn : drawnBefore)
+        if (drawn == no) {
+            no = 0;
+            break;
+        }
+    engine::log("2 itemUseSummonCount[%d]----randSummonNo[%d]", place, no);
+    return no;
+}
+
+const char* SimFunc::getItemSummonEnemyKind(int number) {
+    switch (number) {
+    case 1: return "sp_rare_a";
+    case 2: return "sp_rare_b";
+    case 3: return "sp_rare_c";
+    case 4: return "rare_a";
+    default: return number >= 5 && number <= 12 ? "nomal_b" : "nomal_a";
+    }
+}
+
+int SimFunc::getEvolutionNecessaryPoint(const ValueMap& info) {
+    auto exists = info.find("infoExists");
+    if (exists == info.end() || !exists->second.asBool()) return kFallbackEvolutionNecessaryPoint;
+    auto point = info.find("evolutionNecessaryPoint");
+    return point != info.end() ? point->second.asInt() : kFallbackEvolutionNecessaryPoint;
+}
 
 void SimFunc::setDailyBonusDialogHooks(DailyBonusDialogHooks hooks) { dailyBonusHooks() = std::move(hooks); }
 

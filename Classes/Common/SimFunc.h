@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -19,6 +20,25 @@ public:
     // Experience items a defeated prey drops: 2, or 2 × n for a prey of base count n.
     static int getExpItemEnemyDroppedCount();
     static int getExpItemEnemyDroppedCount(int n);
+    // A prey's rarity from its kind key, the n above: 3 when it contains "sp_rare", else 2 when it
+    // contains "rare", else 1.
+    static int getEnemyRarity(const std::string& kind);
+
+    // The item wave's draw for its place-th prey (from 1): 1 to 3 for the first, 0 to 19 after; a
+    // number among drawnBefore becomes 0. Logs "1 itemUseSummonCount[%d]----randSummonNo[%d]"
+    // before that check and "2 ..." after it.
+    static int drawItemSummonNumber(int place, std::span<const int> drawnBefore);
+    // The kind a drawn number brings: 1 "sp_rare_a", 2 "sp_rare_b", 3 "sp_rare_c", 4 "rare_a",
+    // 5 to 12 "nomal_b", any other "nomal_a". So each of the first four comes once a wave at most.
+    static const char* getItemSummonEnemyKind(int number);
+
+    // Experience one collected item gives.
+    static constexpr int kExpPerItem = 3;
+    // Experience needed to leave the level when the content has no record for the current form.
+    static constexpr int kFallbackEvolutionNecessaryPoint = 30;
+    // The threshold of a current-form record (getMainCharacterInfo): its
+    // "evolutionNecessaryPoint" when "infoExists", else the fallback.
+    static int getEvolutionNecessaryPoint(const engine::ValueMap& info);
 
     // Shows the daily bonus dialog when today's bonus has not been granted and no daily bonus
     // dialog is showing already (two checks before the first dialog has entered open one).

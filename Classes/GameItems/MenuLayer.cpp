@@ -158,13 +158,7 @@ void MenuLayer::buildExpBar() {
 }
 
 void MenuLayer::setStatusExp() {
-    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
-    auto exists = info.find("infoExists");
-    int threshold = 30;
-    if (exists != info.end() && exists->second.asBool()) {
-        auto point = info.find("evolutionNecessaryPoint");
-        if (point != info.end()) threshold = point->second.asInt();
-    }
+    int threshold = common::SimFunc::getEvolutionNecessaryPoint(common::SimFunc::getMainCharacterInfo());
     setStatusExp(data().getCurrentExp(), threshold);
 }
 

@@ -59,7 +59,7 @@ public:
 
     // ---- status ----
     void setStatusLevel();
-    // From the current experience and the form's threshold (30 without a record).
+    // From the current experience and the form's threshold (SimFunc::getEvolutionNecessaryPoint).
     void setStatusExp();
     // "EXP shown / threshold P" with shown = min(exp, threshold); the bar shows shown / threshold,
     // 99.9 % when full. A threshold of 0 or less shows the 99.9 % bar.

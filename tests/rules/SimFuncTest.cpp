@@ -1,7 +1,9 @@
 // The game rules on the fixture content: completion rates, quests and their badges, the badge
-// reset, the scratch reminder, the daily-bonus check and the item text.
+// reset, the scratch reminder, the daily-bonus check, the item text, rarities and the item wave's
+// draw.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "Classes/Common/SimFunc.h"
 #include "RulesFixture.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 namespace {
 
@@ -222,8 +225,45 @@ TEST_F(SimFuncTest, CurrentFormFollowsTheStore) {
     ValueMap info = SimFunc::getMainCharacterInfo();
     EXPECT_EQ(info["evolutionDeterminationMethod"], Value("CHOICE_TALK"));
     EXPECT_EQ(info["evolutionOfTalkBefore"], Value(true));
+    EXPECT_EQ(SimFunc::getEvolutionNecessaryPoint(info), 90);
     dm().setMainCharacterLevel(4);
     EXPECT_FALSE(SimFunc::getMainCharacterInfo()["infoExists"].asBool());
+    EXPECT_EQ(SimFunc::getEvolutionNecessaryPoint(SimFunc::getMainCharacterInfo()),
+              SimFunc::kFallbackEvolutionNecessaryPoint);
+}
+
+TEST_F(SimFuncTest, RarityAndItemWaveKinds) {
+    const struct {
+        const char* kind;
+        int rarity;
+    } rarities[] = {{"nomal_a", 1}, {"rare_a", 2}, {"rare_c", 2}, {"sp_rare_a", 3}, {"sp_rare_c", 3}, {"", 1}};
+    for (const auto& c : rarities) EXPECT_EQ(SimFunc::getEnemyRarity(c.kind), c.rarity) << c.kind;
+
+    const struct {
+        int number;
+        const char* kind;
+    } kinds[] = {{0, "nomal_a"},  {1, "sp_rare_a"}, {2, "sp_rare_b"}, {3, "sp_rare_c"}, {4, "rare_a"},
+                 {5, "nomal_b"},  {12, "nomal_b"},  {13, "nomal_a"},  {19, "nomal_a"},  {-1, "nomal_a"}};
+    for (const auto& c : kinds) EXPECT_STREQ(SimFunc::getItemSummonEnemyKind(c.number), c.kind) << c.number;
+}
+
+TEST_F(SimFuncTest, ItemWaveDrawStartsSpecialAndTurnsRepeatsToZero) {
+    engine::LogCapture log;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        engine::Random::getInstance().seed(seed);
+        int first = SimFunc::drawItemSummonNumber(1, {});
+        EXPECT_GE(first, 1);
+        EXPECT_LE(first, 3);
+        // Every number from 0 to 19 drawn before: whatever comes is a repeat.
+        std::vector<int> all;
+        for (int n = 0; n < 20; ++n) all.push_back(n);
+        EXPECT_EQ(SimFunc::drawItemSummonNumber(2, all), 0);
+        int later = SimFunc::drawItemSummonNumber(3, {});
+        EXPECT_GE(later, 0);
+        EXPECT_LE(later, 19);
+    }
+    EXPECT_EQ(log.count("1 itemUseSummonCount[2]----randSummonNo["), 40u);
+    EXPECT_EQ(log.count("2 itemUseSummonCount[2]----randSummonNo[0]"), 40u);
 }
 
 }  // namespace
