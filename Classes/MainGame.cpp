@@ -245,9 +245,9 @@ void MainGame::stopWaves(const char* kind) {
 void MainGame::completeEnemySummonInterval(engine::Ref*) {
     log("MainGame::completeEnemySummonInterval 通知で来た。");
     int limit = common::SimFunc::getEnemySummonsMax();
-    int now = getEnemyCount();
-    int free = limit - now;
-    log("召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, now, free);
+    int onField = getEnemyCount();
+    int free = limit - onField;
+    log("召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, onField, free);
     startWave(kRegularWave, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemySummons);
 }
 
@@ -278,9 +278,9 @@ void MainGame::callAllEnemyKill(engine::Ref*) {
 void MainGame::completeEnemySummonItemInterval(engine::Ref*) {
     log("MainGame::completeEnemySummonItemInterval 通知で来た。");
     int limit = common::SimFunc::getEnemySummonsMax();
-    int now = getEnemyCount();
-    int free = limit - now;
-    log("SummonItem　召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, now, free);
+    int onField = getEnemyCount();
+    int free = limit - onField;
+    log("SummonItem　召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, onField, free);
     _itemUseSummonCount = 0;
     _randSummonNos.fill(-1);
     startWave(kItemWave, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemyItemSummons);
@@ -317,7 +317,7 @@ void MainGame::enemyTouchedEvent(engine::Ref* sender) {
         })));
     }
     if (_menuLayer) _menuLayer->adventStartCountDown(common::SimFunc::getEnemySummonsInterval());
-    tutorialEvent(1);
+    tutorialEvent(GameSetting::kTutorialEventEnemyTouched);
 }
 
 // ---- touches: swipe collection ----
@@ -378,7 +378,7 @@ void MainGame::expItemGot(engine::Ref* sender) {
     if (exists && threshold > 0 && exp >= threshold)
         log("MainGame: the bar is full; level-ups are not available yet");
     if (_menuLayer) _menuLayer->setStatusExp(exp, threshold);
-    tutorialEvent(2);
+    tutorialEvent(GameSetting::kTutorialEventExpItemGot);
 }
 
 // ---- presents ----
@@ -469,4 +469,4 @@ void MainGame::levelUpAfterTalkEnd(engine::Ref*) {}
 void MainGame::gameClearedCallBack(engine::Ref*) { log("MainGame::gameClearedCallBack: the restart dialog is not available yet"); }
 void MainGame::snsShareLevelUpCallback(engine::Ref*) { log("MainGame::snsShareLevelUpCallback"); }
 void MainGame::tutorialStartEvent(engine::Ref*) {}
-void MainGame::tutorialEvent(int) {}
+void MainGame::tutorialEvent(GameSetting::tutorialEventTag) {}

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "Classes/Common/GameSetting.h"
 #include "Classes/MainGameContract.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -107,7 +108,7 @@ private:
     void addEnemyAt(EnemyCharacter* enemy, float x);
     void presentTick();
     void checkQuest();
-    void tutorialEvent(int event);
+    void tutorialEvent(GameSetting::tutorialEventTag event);
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);

@@ -17,4 +17,13 @@ enum characterTypeTag {
     kCharacterSpirit = 8,     // the spirit's voice
 };
 
+// Tutorial events, the tag of the node Notify::kTutorial carries. The hint layer takes each in
+// its own step only.
+enum tutorialEventTag {
+    kTutorialEventStart = 0,          // the welcome conversation closed
+    kTutorialEventEnemyTouched = 1,   // a prey was touched
+    kTutorialEventExpItemGot = 2,     // an item was collected
+    kTutorialEventButton = 3,         // the hint layer's "btnTutorial" was pressed
+};
+
 }  // namespace GameSetting

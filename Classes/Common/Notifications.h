@@ -46,7 +46,7 @@ inline constexpr const char* kRestart = "sim_restart";
 // Posted by the main scene to start the tutorial; observed by the main scene. Object: none.
 inline constexpr const char* kTutorialStart = "sim_tutorial_start";
 // Posted by the main scene at each tutorial event; observed by the main scene and the hint layer.
-// Object: a node named kTutorialEventName whose tag is the event.
+// Object: a node named kTutorialEventName whose tag is the event (GameSetting::tutorialEventTag).
 inline constexpr const char* kTutorial = "sim_tutorial";
 inline constexpr const char* kTutorialEventName = "tutorial_1";
 // Posted by the shared helpers after a level-up share; observed by the main scene and the
