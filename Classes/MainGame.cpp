@@ -462,11 +462,23 @@ void MainGame::snsSharePicBookCallback(engine::Ref*) {
 
 // ---- the progression half, and the tutorial, come with later work ----
 
-void MainGame::levelUpEvolutionChoiced(engine::Ref*) { log("MainGame::levelUpEvolutionChoiced"); }
+void MainGame::levelUpEvolutionChoiced(engine::Ref*) {
+    log("MainGame::levelUpEvolutionChoiced: evolutions are not available yet");
+}
 void MainGame::restartLevelReset(engine::Ref*) { log("MainGame::restartLevelReset: restarting is not available yet"); }
 void MainGame::levelUpTalkEnd(engine::Ref*) { log("MainGame::levelUpTalkEnd: level-ups are not available yet"); }
-void MainGame::levelUpAfterTalkEnd(engine::Ref*) {}
-void MainGame::gameClearedCallBack(engine::Ref*) { log("MainGame::gameClearedCallBack: the restart dialog is not available yet"); }
-void MainGame::snsShareLevelUpCallback(engine::Ref*) { log("MainGame::snsShareLevelUpCallback"); }
-void MainGame::tutorialStartEvent(engine::Ref*) {}
-void MainGame::tutorialEvent(GameSetting::tutorialEventTag) {}
+void MainGame::levelUpAfterTalkEnd(engine::Ref*) {
+    log("MainGame::levelUpAfterTalkEnd: evolutions are not available yet");
+}
+void MainGame::gameClearedCallBack(engine::Ref*) {
+    log("MainGame::gameClearedCallBack: the restart dialog is not available yet");
+}
+void MainGame::snsShareLevelUpCallback(engine::Ref*) {
+    log("MainGame::snsShareLevelUpCallback: sharing a level-up is not available yet");
+}
+void MainGame::tutorialStartEvent(engine::Ref*) { log("MainGame::tutorialStartEvent: the tutorial is not available yet"); }
+void MainGame::tutorialEvent(GameSetting::tutorialEventTag event) {
+    // Only a first start has a tutorial; a returning player's touches say nothing.
+    if (isReturningPlayer()) return;
+    log("MainGame::tutorialEvent(%d): the tutorial is not available yet", static_cast<int>(event));
+}
