@@ -1,10 +1,12 @@
 #include "GameFixture.h"
 
+#include <functional>
 #include <set>
 
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/Notifications.h"
+#include "Classes/Common/SimFunc.h"
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/MenuLayer.h"
@@ -138,7 +140,78 @@ TEST_F(Field, SwipeCollectsOneVisibleItemPerMoveAndNothingWhileADialogIsOpen) {
     ed.touchEnded(6, at);
     EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItemTaken);
     EXPECT_EQ(item->getParent(), nullptr);
-    EXPECT_EQ(common::DataManager::getInstance()->getCurrentExp(), before + 3);
+    EXPECT_EQ(common::DataManager::getInstance()->getCurrentExp(), before + common::SimFunc::kExpPerItem);
+}
+
+TEST_F(Field, SwipeCollectsNothingFromAHiddenItemOrUnderAConversation) {
+    MainGame* g = enter();
+    auto* item = ExpItem::createItem(false);
+    item->setPosition(320, 400);
+    g->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
+    engine::RefPtr<ExpItem> keep(item);
+    seconds(1.0);  // lands
+    const engine::Vec2 at = g->convertToWorldSpace(item->getPosition());
+    engine::RefPtr<engine::Node> talk(engine::Node::create());
+    const struct {
+        const char* what;
+        std::function<void()> block, unblock;
+    } cases[] = {
+        {"hidden", [&] { item->setExpItemVisible(false); }, [&] { item->setExpItemVisible(true); }},
+        {"conversation", [&] { g->addChild(talk.get(), MainGameContract::kZTalkLayer, MainGameContract::kTagTalkLayer); },
+         [&] { talk->removeFromParent(); }},
+    };
+    auto* data = common::DataManager::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block();
+        swipe(at - engine::Vec2(60, 0), at, 2);
+        EXPECT_EQ(item->getTag(), MainGameContract::kTagExpItem);
+        EXPECT_EQ(item->getParent(), g);
+        EXPECT_EQ(data->getCurrentExp(), 0);
+        c.unblock();
+    }
+    // The same swipe with nothing in the way collects it.
+    swipe(at - engine::Vec2(60, 0), at, 2);
+    EXPECT_EQ(item->getParent(), nullptr);
+    EXPECT_EQ(data->getCurrentExp(), common::SimFunc::kExpPerItem);
+}
+
+TEST_F(Field, PresentOfNoItemsRainsNone) {
+    MainGame* g = enter();
+    for (int count : {0, -3}) {
+        SCOPED_TRACE(count);
+        engine::RefPtr<engine::Node> payload(engine::Node::create());
+        payload->setTag(count);
+        post(Notify::kExpItemPresent, payload.get());
+        EXPECT_FALSE(g->isPresentRaining());
+        seconds(3);
+        EXPECT_EQ(g->getExpItemCount(), 0);
+    }
+}
+
+TEST_F(Field, StandInsSayTheyAreNotAvailableYet) {
+    enter(1);
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {Notify::kEvolutionChoiced, "MainGame::levelUpEvolutionChoiced: evolutions are not available yet"},
+        {Notify::kEvolutionAfterTalkEnd, "MainGame::levelUpAfterTalkEnd: evolutions are not available yet"},
+        {Notify::kSnsShareLevelUp, "MainGame::snsShareLevelUpCallback: sharing a level-up is not available yet"},
+        {Notify::kTutorialStart, "MainGame::tutorialStartEvent: the tutorial is not available yet"},
+        // A first start's collected item is tutorial event 2.
+        {Notify::kExpItemGet, "MainGame::tutorialEvent(2): the tutorial is not available yet"},
+    };
+    for (const auto& c : cases) {
+        logs.clear();
+        post(c.name);
+        EXPECT_EQ(logs.count(c.line), 1u) << c.name;
+    }
+    // A returning player has no tutorial to speak of.
+    common::DataManager::getInstance()->setMainCharacterLevel(2);
+    logs.clear();
+    post(Notify::kExpItemGet);
+    EXPECT_FALSE(logs.contains("tutorial"));
 }
 
 TEST_F(Field, QuestCheckRaisesTheBadgeWithinTenSeconds) {

@@ -1,11 +1,17 @@
 #include "GameFixture.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "Classes/AppDelegate.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Loading.h"
 #include "Classes/MainGame.h"
+#include "Classes/Platform/RecordingHostBridge.h"
 #include "Classes/SplashScene.h"
+#include "engine/platform/GLView.h"
 
 namespace {
 
@@ -28,6 +34,10 @@ TEST_F(Startup, FreshInstallReachesTheFieldWithOneHandOverAfterTheEleventhPictur
     ASSERT_TRUE(runUntil([&] { return logs.count("テクスチャ非同期読み込み完了") > 0; }, 5.0));
     EXPECT_EQ(loading->getLoadedCount(), 11);
     double done = engine::Director::getInstance().getFrameTime();
+    // Eleven more callbacks arrive during the hold (pictures asked for again): the twelfth and
+    // later ones hand over nothing.
+    loading->onEnterTransitionDidFinish();
+    ASSERT_TRUE(runUntil([&] { return loading->getLoadedCount() == 22; }, 2.0));
     ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5.0));
     double handedOver = engine::Director::getInstance().getFrameTime();
     EXPECT_NEAR(handedOver - done, 3.0, 2 * kFrame);
@@ -51,6 +61,88 @@ TEST_F(Startup, ClearedSaveAtLevelOneGoesToTheMainGame) {
     auto* rec = engine::Audio::recording();
     ASSERT_NE(rec, nullptr);
     for (auto& c : rec->callsOf("preloadBackgroundMusic")) EXPECT_NE(c.path, "Sounds/bgm_op.mp3");
+}
+
+// The recording bridge with every host call also written to the log, so the log holds one
+// ordered account of the game's lines and its calls to the host.
+class LoggingHostBridge : public Ext::RecordingHostBridge {
+public:
+    void showLocalNotification(const std::string& text, int delay, int id) override {
+        RecordingHostBridge::showLocalNotification(text, delay, id);
+        logLast();
+    }
+    void cancelLocalNotification(int id) override {
+        RecordingHostBridge::cancelLocalNotification(id);
+        logLast();
+    }
+
+private:
+    void logLast() { engine::log("host: %s", Ext::describe(calls().back()).c_str()); }
+};
+
+TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
+    auto bridge = std::make_unique<LoggingHostBridge>();
+    Ext::HostBridge::install(std::move(bridge));
+    engine::GLView::configure(true, 0.6f);
+    struct ViewGone {
+        ~ViewGone() { engine::GLView::destroy(); }
+    } viewGone;
+    AppDelegate app;
+    auto& director = engine::Director::getInstance();
+    director.setAnimationInterval(1.0);
+    auto account = [&] {
+        std::vector<std::string> steps;
+        for (const std::string& line : logs.lines())
+            for (const char* step : {"getWinSize:", "デヴァイスの幅:", "Nimbet", "loadNimbetCallBack:", "AdManager::",
+                                     "host: ", "SimFunc::setLocalNotification"})
+                if (line.rfind(step, 0) == 0) steps.push_back(line);
+        logs.clear();
+        return steps;
+    };
+
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(account(), (std::vector<std::string>{
+                             "getWinSize:[640.000000]x[1136.000000]",
+                             "デヴァイスの幅:640.000000 デヴァイスの高さ:1136.000000",
+                             "Nimbet: the remote ad configuration is not available yet",
+                             "Nimbet load failure",
+                             "loadNimbetCallBack:601",
+                             "AdManager::initVideo(video_1): rewarded video is not available yet",
+                             "host: cancelLocalNotification(1)",
+                         }));
+    ASSERT_NE(engine::GLView::get(), nullptr);
+    EXPECT_EQ(engine::GLView::get()->getName(), "SimOrvaneEn");
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(common::DataManager::getInstance()->getDeviceDefaultHeight(), 1136.0f);
+    auto* rec = engine::Audio::recording();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_FALSE(rec->callsOf("preloadEffect").empty());
+    frames(1);
+    ASSERT_NE(running(), nullptr);
+    bool splash = false;
+    for (engine::Node* c : running()->getChildren()) splash |= dynamic_cast<SplashScene*>(c) != nullptr;
+    EXPECT_TRUE(splash);
+
+    // Away with three scratch lives: the reminder comes when the two missing ones are back.
+    common::DataManager::getInstance()->setScratchLife(3);
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(director.isAnimationRunning());
+    EXPECT_EQ(rec->callsOf("pauseBackgroundMusic").size(), 1u);
+    EXPECT_EQ(account(), (std::vector<std::string>{
+                             "host: cancelLocalNotification(1)",
+                             "host: showLocalNotification(\"Your Lucky Scratch-off is back!\", 1200, 1)",
+                             "SimFunc::setLocalNotification",
+                         }));
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(director.isAnimationRunning());
+    EXPECT_EQ(rec->callsOf("resumeBackgroundMusic").size(), 1u);
+    EXPECT_EQ(account(), (std::vector<std::string>{"host: cancelLocalNotification(1)"}));
+
+    // With every life there, going away schedules nothing.
+    common::DataManager::getInstance()->setScratchLife(5);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(account(), (std::vector<std::string>{"host: cancelLocalNotification(1)"}));
 }
 
 }  // namespace
