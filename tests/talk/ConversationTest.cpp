@@ -16,6 +16,7 @@
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/MainGameContract.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "TalkFixture.h"
@@ -103,7 +104,7 @@ public:
     }
     void attach(TypewriterLayer* layer) {
         current = layer;
-        scene->addChild(layer, 10000, 10000);
+        scene->addChild(layer, MainGameContract::kZTalkLayer, MainGameContract::kTagTalkLayer);
         t0 = frame;
     }
     double since(int from) const { return (frame - from) * kFrame; }
@@ -200,7 +201,7 @@ TEST_F(ConversationTest, OneLineScriptOpensReadsAndClosesOnTime) {
     ASSERT_EQ(owner->ends.size(), 1u);
     EXPECT_EQ(owner->ends[0].tag, kTag);
     EXPECT_EQ(owner->closes.size(), 1u);
-    EXPECT_EQ(scene->getChildByTag(10000), nullptr);
+    EXPECT_EQ(scene->getChildByTag(MainGameContract::kTagTalkLayer), nullptr);
     seconds(2);
     EXPECT_EQ(owner->ends.size(), 1u);
 }
