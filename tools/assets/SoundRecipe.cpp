@@ -40,6 +40,142 @@ bool pitches(const std::string& text, std::vector<std::pair<double, double>>& ou
     }
     return !out.empty();
 }
+
+bool wrong(std::string& why, std::string what) {
+    why = std::move(what);
+    return false;
+}
+
+// One line of a recipe: the words before " : " and the text after it.
+struct RecipeLine {
+    std::vector<std::string> words;
+    std::string tail;
+    bool hasTail = false;
+};
+
+RecipeLine splitLine(const std::string& raw) {
+    // A comment starts at a '#' that begins a word ("F#5" is a pitch).
+    std::string line = raw;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+            line = raw.substr(0, i);
+            break;
+        }
+    }
+    RecipeLine out;
+    std::string head = line;
+    auto colon = line.find(" : ");
+    if (colon != std::string::npos) {
+        head = line.substr(0, colon);
+        out.tail = line.substr(colon + 3);
+        out.hasTail = true;
+    }
+    out.words = tokens(head);
+    return out;
+}
+
+// One reader a command: false with what is wrong in why.
+bool readSetting(const std::vector<std::string>& t, SoundRecipe& out, std::string& why) {
+    const std::string& cmd = t[0];
+    double v = 0;
+    if (cmd == "kind") {
+        if (t.size() != 2 || (t[1] != "music" && t[1] != "effect")) return wrong(why, "kind is music or effect");
+        out.music = t[1] == "music";
+    } else if (cmd == "tempo") {
+        if (t.size() != 2 || !number(t[1], v) || v <= 0 || v > 1000)
+            return wrong(why, "tempo needs beats per minute (up to 1000)");
+        out.tempo = v;
+    } else if (cmd == "loop") {
+        if (t.size() != 2 || !number(t[1], v) || v <= 0) return wrong(why, "loop needs a length in beats");
+        out.loopBeats = v;
+    } else {  // level
+        if (t.size() != 2 || !number(t[1], v) || v > -3 || v < -40)
+            return wrong(why, "level is a dBFS value from -40 to -3");
+        out.level = v;
+        out.levelSet = true;
+    }
+    return true;
+}
+
+bool readVoice(const RecipeLine& l, int lineNo, SoundRecipe& out, std::string& why) {
+    const auto& t = l.words;
+    RecipeVoice voice;
+    voice.line = lineNo;
+    if (t.size() != 3 || !number(t[2], voice.tail) || voice.tail < 0 || voice.tail > 10)
+        return wrong(why, "voice needs NAME TAIL : sox effects");
+    voice.name = t[1];
+    voice.effects = tokens(l.tail);
+    if (voice.effects.empty() || voice.effects[0] != "synth") return wrong(why, "a voice's effects start with synth");
+    if (out.voices.count(voice.name)) return wrong(why, "voice \"" + voice.name + "\" is defined twice");
+    out.voices[voice.name] = voice;
+    return true;
+}
+
+// A chord gives one note a pitch, all alike but for it.
+bool readNote(const std::vector<std::string>& t, int lineNo, SoundRecipe& out, std::string& why) {
+    if (t.size() != 5 && t.size() != 6) return wrong(why, "note needs BEAT LENGTH PITCH VOICE [GAIN]");
+    RecipeNote n;
+    n.line = lineNo;
+    std::vector<std::pair<double, double>> ps;
+    if (!number(t[1], n.beat) || n.beat < 0) return wrong(why, "bad beat \"" + t[1] + "\"");
+    if (!number(t[2], n.length) || n.length <= 0) return wrong(why, "bad length \"" + t[2] + "\"");
+    if (!pitches(t[3], ps)) return wrong(why, "bad pitch \"" + t[3] + "\"");
+    n.voice = t[4];
+    if (t.size() == 6 && !number(t[5], n.gainDb)) return wrong(why, "bad gain \"" + t[5] + "\"");
+    if (!out.voices.count(n.voice)) return wrong(why, "unknown voice \"" + n.voice + "\"");
+    for (auto [a, b] : ps) {
+        n.freq = a;
+        n.freq2 = b;
+        out.notes.push_back(n);
+    }
+    return true;
+}
+
+// Notes STEP beats apart; "~" lengthens every note of the last pitch or chord by a step.
+bool readSeq(const RecipeLine& l, int lineNo, SoundRecipe& out, std::string& why) {
+    const auto& t = l.words;
+    if ((t.size() != 4 && t.size() != 5) || !l.hasTail) return wrong(why, "seq needs VOICE BEAT STEP [GAIN] : notes");
+    double beat = 0, step = 0, gain = 0;
+    if (!out.voices.count(t[1])) return wrong(why, "unknown voice \"" + t[1] + "\"");
+    if (!number(t[2], beat) || beat < 0) return wrong(why, "bad beat \"" + t[2] + "\"");
+    if (!number(t[3], step) || step <= 0) return wrong(why, "bad step \"" + t[3] + "\"");
+    if (t.size() == 5 && !number(t[4], gain)) return wrong(why, "bad gain \"" + t[4] + "\"");
+    size_t firstOfLast = out.notes.size(), lastCount = 0;
+    for (const std::string& p : tokens(l.tail)) {
+        if (p == "-") {
+            lastCount = 0;
+        } else if (p == "~") {
+            for (size_t k = 0; k < lastCount; ++k) out.notes[firstOfLast + k].length += step;
+        } else {
+            std::vector<std::pair<double, double>> ps;
+            if (!pitches(p, ps)) return wrong(why, "bad pitch \"" + p + "\"");
+            firstOfLast = out.notes.size();
+            lastCount = ps.size();
+            for (auto [a, b] : ps) {
+                RecipeNote n;
+                n.line = lineNo;
+                n.beat = beat;
+                n.length = step;
+                n.freq = a;
+                n.freq2 = b;
+                n.voice = t[1];
+                n.gainDb = gain;
+                out.notes.push_back(n);
+            }
+        }
+        beat += step;
+    }
+    return true;
+}
+
+// What the whole recipe must have once every line is read; fills in the default level.
+bool finish(bool kindSet, SoundRecipe& out, std::string& why) {
+    if (!kindSet) return wrong(why, "the recipe does not say its kind (music or effect)");
+    if (out.music && out.loopBeats <= 0) return wrong(why, "music needs a loop length");
+    if (out.notes.empty()) return wrong(why, "the recipe has no notes");
+    if (!out.levelSet) out.level = out.music ? -20 : -16;
+    return true;
+}
 }  // namespace
 
 double SoundRecipe::pitch(const std::string& name) {
@@ -69,124 +205,36 @@ double SoundRecipe::pitch(const std::string& name) {
 bool SoundRecipe::parse(const std::string& text, SoundRecipe& out, std::string& error) {
     out = SoundRecipe{};
     std::istringstream in(text);
-    std::string raw;
+    std::string raw, why;
     int lineNo = 0;
     bool kindSet = false;
-    auto fail = [&](const std::string& what) {
-        error = lineNo > 0 ? "line " + std::to_string(lineNo) + ": " + what : what;
-        return false;
-    };
     while (std::getline(in, raw)) {
         ++lineNo;
-        // A comment starts at a '#' that begins a word ("F#5" is a pitch).
-        std::string line = raw;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
-                line = raw.substr(0, i);
-                break;
-            }
-        }
-        std::string head = line, tail;
-        auto colon = line.find(" : ");
-        if (colon != std::string::npos) {
-            head = line.substr(0, colon);
-            tail = line.substr(colon + 3);
-        }
-        auto t = tokens(head);
-        if (t.empty()) continue;
-        const std::string& cmd = t[0];
-        double v = 0;
-        if (cmd == "kind") {
-            if (t.size() != 2 || (t[1] != "music" && t[1] != "effect")) return fail("kind is music or effect");
-            out.music = t[1] == "music";
-            kindSet = true;
-        } else if (cmd == "tempo") {
-            if (t.size() != 2 || !number(t[1], v) || v <= 0 || v > 1000) return fail("tempo needs beats per minute (up to 1000)");
-            out.tempo = v;
-        } else if (cmd == "loop") {
-            if (t.size() != 2 || !number(t[1], v) || v <= 0) return fail("loop needs a length in beats");
-            out.loopBeats = v;
-        } else if (cmd == "level") {
-            if (t.size() != 2 || !number(t[1], v) || v > -3 || v < -40) return fail("level is a dBFS value from -40 to -3");
-            out.level = v;
-            out.levelSet = true;
+        RecipeLine line = splitLine(raw);
+        if (line.words.empty()) continue;
+        const std::string& cmd = line.words[0];
+        bool ok = false;
+        if (cmd == "kind" || cmd == "tempo" || cmd == "loop" || cmd == "level") {
+            ok = readSetting(line.words, out, why);
+            kindSet |= ok && cmd == "kind";
         } else if (cmd == "voice") {
-            RecipeVoice voice;
-            voice.line = lineNo;
-            if (t.size() != 3 || !number(t[2], voice.tail) || voice.tail < 0 || voice.tail > 10)
-                return fail("voice needs NAME TAIL : sox effects");
-            voice.name = t[1];
-            voice.effects = tokens(tail);
-            if (voice.effects.empty() || voice.effects[0] != "synth")
-                return fail("a voice's effects start with synth");
-            if (out.voices.count(voice.name)) return fail("voice \"" + voice.name + "\" is defined twice");
-            out.voices[voice.name] = voice;
+            ok = readVoice(line, lineNo, out, why);
         } else if (cmd == "note") {
-            if (t.size() != 5 && t.size() != 6) return fail("note needs BEAT LENGTH PITCH VOICE [GAIN]");
-            RecipeNote n;
-            n.line = lineNo;
-            std::vector<std::pair<double, double>> ps;
-            if (!number(t[1], n.beat) || n.beat < 0) return fail("bad beat \"" + t[1] + "\"");
-            if (!number(t[2], n.length) || n.length <= 0) return fail("bad length \"" + t[2] + "\"");
-            if (!pitches(t[3], ps)) return fail("bad pitch \"" + t[3] + "\"");
-            n.voice = t[4];
-            if (t.size() == 6 && !number(t[5], n.gainDb)) return fail("bad gain \"" + t[5] + "\"");
-            if (!out.voices.count(n.voice)) return fail("unknown voice \"" + n.voice + "\"");
-            for (auto [a, b] : ps) {
-                n.freq = a;
-                n.freq2 = b;
-                out.notes.push_back(n);
-            }
+            ok = readNote(line.words, lineNo, out, why);
         } else if (cmd == "seq") {
-            if ((t.size() != 4 && t.size() != 5) || colon == std::string::npos)
-                return fail("seq needs VOICE BEAT STEP [GAIN] : notes");
-            double beat = 0, step = 0, gain = 0;
-            if (!out.voices.count(t[1])) return fail("unknown voice \"" + t[1] + "\"");
-            if (!number(t[2], beat) || beat < 0) return fail("bad beat \"" + t[2] + "\"");
-            if (!number(t[3], step) || step <= 0) return fail("bad step \"" + t[3] + "\"");
-            if (t.size() == 5 && !number(t[4], gain)) return fail("bad gain \"" + t[4] + "\"");
-            size_t firstOfLast = out.notes.size(), lastCount = 0;
-            for (const std::string& p : tokens(tail)) {
-                if (p == "-") {
-                    lastCount = 0;
-                } else if (p == "~") {
-                    for (size_t k = 0; k < lastCount; ++k) out.notes[firstOfLast + k].length += step;
-                } else {
-                    std::vector<std::pair<double, double>> ps;
-                    if (!pitches(p, ps)) return fail("bad pitch \"" + p + "\"");
-                    firstOfLast = out.notes.size();
-                    lastCount = ps.size();
-                    for (auto [a, b] : ps) {
-                        RecipeNote n;
-                        n.line = lineNo;
-                        n.beat = beat;
-                        n.length = step;
-                        n.freq = a;
-                        n.freq2 = b;
-                        n.voice = t[1];
-                        n.gainDb = gain;
-                        out.notes.push_back(n);
-                    }
-                }
-                beat += step;
-            }
+            ok = readSeq(line, lineNo, out, why);
         } else {
-            return fail("unknown command \"" + cmd + "\"");
+            why = "unknown command \"" + cmd + "\"";
+        }
+        if (!ok) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return false;
         }
     }
-    if (!kindSet) {
-        lineNo = 0;
-        return fail("the recipe does not say its kind (music or effect)");
+    if (!finish(kindSet, out, why)) {
+        error = why;
+        return false;
     }
-    if (out.music && out.loopBeats <= 0) {
-        lineNo = 0;
-        return fail("music needs a loop length");
-    }
-    if (out.notes.empty()) {
-        lineNo = 0;
-        return fail("the recipe has no notes");
-    }
-    if (!out.levelSet) out.level = out.music ? -20 : -16;
     return true;
 }
 
