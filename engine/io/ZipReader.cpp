@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "engine/base/Log.h"
 
@@ -111,6 +112,118 @@ private:
     std::size_t _n;
 };
 
+using Archive = std::unique_ptr<zip_t, void (*)(zip_t*)>;
+
+// libzip's view of the bytes (checked for consistency), or null after a log line.
+Archive openArchive(const std::uint8_t* data, std::size_t size, const char* src) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* source = zip_source_buffer_create(data, size, 0, &err);
+    if (!source) {
+        log("ZipReader: \"%s\": %s", src, zip_error_strerror(&err));
+        zip_error_fini(&err);
+        return Archive(nullptr, zip_discard);
+    }
+    zip_t* za = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!za) {
+        log("ZipReader: \"%s\": corrupt archive: %s", src, zip_error_strerror(&err));
+        zip_error_fini(&err);
+        zip_source_free(source);
+        return Archive(nullptr, zip_discard);
+    }
+    zip_error_fini(&err);
+    return Archive(za, zip_discard);
+}
+
+// The member's index with its sizes and method in st, or -1 after a log line. libzip must count
+// the entries our own walk counted.
+zip_int64_t locateMember(zip_t* za, std::uint64_t entries, const char* src, const char* member, zip_stat_t& st) {
+    if (static_cast<std::uint64_t>(zip_get_num_entries(za, 0)) != entries) {
+        log("ZipReader: \"%s\": corrupt archive: directory disagrees with itself", src);
+        return -1;
+    }
+    zip_int64_t index = zip_name_locate(za, member, 0);
+    if (index < 0) {
+        log("ZipReader: \"%s\": no member \"%s\"", src, member);
+        return -1;
+    }
+    zip_stat_init(&st);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        (st.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD)) !=
+            (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD)) {
+        log("ZipReader: \"%s\": cannot read the entry of \"%s\"", src, member);
+        return -1;
+    }
+    return index;
+}
+
+// False after a log line when the entry is encrypted, uses another method, is over the cap or
+// declares sizes that cannot be.
+bool entryIsReadable(const zip_stat_t& st, std::size_t cap, const char* src, const char* member) {
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        log("ZipReader: \"%s\": member \"%s\" is encrypted", src, member);
+        return false;
+    }
+    if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
+        log("ZipReader: \"%s\": member \"%s\" uses unsupported compression method %d", src, member,
+            static_cast<int>(st.comp_method));
+        return false;
+    }
+    if (st.size > cap) {
+        log("ZipReader: \"%s\": member \"%s\" is %llu bytes, over the cap of %zu", src, member,
+            static_cast<unsigned long long>(st.size), cap);
+        return false;
+    }
+    // Deflate cannot expand by more than about 1032:1; a larger claim is a forged entry.
+    bool sizesAgree = st.comp_method == ZIP_CM_STORE ? st.size == st.comp_size
+                                                     : st.size <= st.comp_size * 1032 + 1024;
+    if (!sizesAgree) {
+        log("ZipReader: \"%s\": member \"%s\" declares sizes that cannot be (%llu from %llu)", src, member,
+            static_cast<unsigned long long>(st.size), static_cast<unsigned long long>(st.comp_size));
+        return false;
+    }
+    return true;
+}
+
+// Exactly size bytes of the member (CRC checked by libzip), or nullopt after a log line. A byte
+// past the declared size is read into a spill slot only to be refused.
+std::optional<std::vector<std::uint8_t>> inflateMember(zip_t* za, zip_int64_t index, std::size_t size, const char* src,
+                                                       const char* member) {
+    zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0);
+    if (!f) {
+        log("ZipReader: \"%s\": cannot open member \"%s\": %s", src, member, zip_strerror(za));
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> out(size);
+    std::size_t total = 0;
+    bool ok = true;
+    for (;;) {
+        std::uint8_t spill[1];
+        std::uint8_t* dst = total < out.size() ? out.data() + total : spill;
+        std::size_t room = total < out.size() ? out.size() - total : sizeof spill;
+        zip_int64_t n = zip_fread(f, dst, room);
+        if (n < 0) {
+            log("ZipReader: \"%s\": cannot read member \"%s\": %s", src, member, zip_file_strerror(f));
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+        if (total > out.size()) {
+            log("ZipReader: \"%s\": member \"%s\" is longer than it declares", src, member);
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(f);
+    if (ok && total != out.size()) {
+        log("ZipReader: \"%s\": member \"%s\" is shorter than it declares", src, member);
+        ok = false;
+    }
+    if (!ok) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ZipReader::readMember(const std::string& archivePath,
@@ -163,99 +276,12 @@ std::optional<std::vector<std::uint8_t>> ZipReader::readMemberFromMemory(const s
         log("ZipReader: \"%s\": %s", src, why.c_str());
         return std::nullopt;
     }
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* source = zip_source_buffer_create(data, size, 0, &err);
-    if (!source) {
-        log("ZipReader: \"%s\": %s", src, zip_error_strerror(&err));
-        zip_error_fini(&err);
-        return std::nullopt;
-    }
-    zip_t* za = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!za) {
-        log("ZipReader: \"%s\": corrupt archive: %s", src, zip_error_strerror(&err));
-        zip_error_fini(&err);
-        zip_source_free(source);
-        return std::nullopt;
-    }
-    zip_error_fini(&err);
-    std::optional<std::vector<std::uint8_t>> result;
-    auto done = [&](std::optional<std::vector<std::uint8_t>> r) {
-        zip_discard(za);
-        return r;
-    };
-    if (static_cast<std::uint64_t>(zip_get_num_entries(za, 0)) != entries) {
-        log("ZipReader: \"%s\": corrupt archive: directory disagrees with itself", src);
-        return done(std::nullopt);
-    }
-    zip_int64_t index = zip_name_locate(za, member, 0);
-    if (index < 0) {
-        log("ZipReader: \"%s\": no member \"%s\"", src, member);
-        return done(std::nullopt);
-    }
+    Archive za = openArchive(data, size, src);
+    if (!za) return std::nullopt;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
-        (st.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD)) !=
-            (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD)) {
-        log("ZipReader: \"%s\": cannot read the entry of \"%s\"", src, member);
-        return done(std::nullopt);
-    }
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-        log("ZipReader: \"%s\": member \"%s\" is encrypted", src, member);
-        return done(std::nullopt);
-    }
-    if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
-        log("ZipReader: \"%s\": member \"%s\" uses unsupported compression method %d", src, member,
-            static_cast<int>(st.comp_method));
-        return done(std::nullopt);
-    }
-    if (st.size > cap) {
-        log("ZipReader: \"%s\": member \"%s\" is %llu bytes, over the cap of %zu", src, member,
-            static_cast<unsigned long long>(st.size), cap);
-        return done(std::nullopt);
-    }
-    // Deflate cannot expand by more than about 1032:1; a larger claim is a forged entry.
-    bool sizesAgree = st.comp_method == ZIP_CM_STORE ? st.size == st.comp_size
-                                                     : st.size <= st.comp_size * 1032 + 1024;
-    if (!sizesAgree) {
-        log("ZipReader: \"%s\": member \"%s\" declares sizes that cannot be (%llu from %llu)", src, member,
-            static_cast<unsigned long long>(st.size), static_cast<unsigned long long>(st.comp_size));
-        return done(std::nullopt);
-    }
-    zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0);
-    if (!f) {
-        log("ZipReader: \"%s\": cannot open member \"%s\": %s", src, member, zip_strerror(za));
-        return done(std::nullopt);
-    }
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.size));
-    std::size_t total = 0;
-    bool ok = true;
-    for (;;) {
-        std::uint8_t spill[1];
-        std::uint8_t* dst = total < out.size() ? out.data() + total : spill;
-        std::size_t room = total < out.size() ? out.size() - total : sizeof spill;
-        zip_int64_t n = zip_fread(f, dst, room);
-        if (n < 0) {
-            log("ZipReader: \"%s\": cannot read member \"%s\": %s", src, member, zip_file_strerror(f));
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        total += static_cast<std::size_t>(n);
-        if (total > out.size()) {
-            log("ZipReader: \"%s\": member \"%s\" is longer than it declares", src, member);
-            ok = false;
-            break;
-        }
-    }
-    zip_fclose(f);
-    if (ok && total != out.size()) {
-        log("ZipReader: \"%s\": member \"%s\" is shorter than it declares", src, member);
-        ok = false;
-    }
-    if (ok) result = std::move(out);
-    return done(std::move(result));
+    zip_int64_t index = locateMember(za.get(), entries, src, member, st);
+    if (index < 0 || !entryIsReadable(st, cap, src, member)) return std::nullopt;
+    return inflateMember(za.get(), index, static_cast<std::size_t>(st.size), src, member);
 }
 
 }  // namespace engine
