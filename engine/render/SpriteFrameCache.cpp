@@ -68,6 +68,77 @@ bool readPair(const Value& v, float& a, float& b) {
     return p.pair(a, b) && p.atEnd();
 }
 
+// A frame's geometry as its sheet gives it.
+struct FrameGeometry {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size source;
+    std::vector<std::string> aliases;
+};
+
+// One reader a sheet format: null when the entry reads, else what is wrong with it.
+const char* readFormat0(const Value& fv, FrameGeometry& g) {
+    g.rect = Rect(fv["x"].asFloat(), fv["y"].asFloat(), fv["width"].asFloat(), fv["height"].asFloat());
+    g.offset = Vec2(fv["offsetX"].asFloat(), fv["offsetY"].asFloat());
+    g.source = Size(std::fabs(fv["originalWidth"].asFloat()), std::fabs(fv["originalHeight"].asFloat()));
+    return nullptr;
+}
+
+const char* readFormat1or2(const Value& fv, int format, FrameGeometry& g) {
+    if (format == 2) g.rotated = fv["rotated"].asBool();
+    if (!readRect(fv["frame"], g.rect)) return "\"frame\" is not a rectangle {{x,y},{w,h}}";
+    if (!fv["offset"].isNull() && !readPair(fv["offset"], g.offset.x, g.offset.y))
+        return "\"offset\" is not a point {x,y}";
+    if (!fv["sourceSize"].isNull() && !readPair(fv["sourceSize"], g.source.width, g.source.height))
+        return "\"sourceSize\" is not a size {w,h}";
+    return nullptr;
+}
+
+const char* readFormat3(const Value& fv, FrameGeometry& g) {
+    Size spriteSize, sourceSize;
+    if (!readRect(fv["textureRect"], g.rect)) return "\"textureRect\" is not a rectangle {{x,y},{w,h}}";
+    if (!fv["spriteOffset"].isNull() && !readPair(fv["spriteOffset"], g.offset.x, g.offset.y))
+        return "\"spriteOffset\" is not a point {x,y}";
+    if (!fv["spriteSize"].isNull() && !readPair(fv["spriteSize"], spriteSize.width, spriteSize.height))
+        return "\"spriteSize\" is not a size {w,h}";
+    if (!fv["spriteSourceSize"].isNull() && !readPair(fv["spriteSourceSize"], sourceSize.width, sourceSize.height))
+        return "\"spriteSourceSize\" is not a size {w,h}";
+    // Tools disagree on which of the two is the trimmed size: the one equal to the rectangle's
+    // size is; the other is the original's.
+    if (spriteSize == g.rect.size)
+        g.source = sourceSize;
+    else if (sourceSize == g.rect.size)
+        g.source = spriteSize;
+    else
+        g.source = sourceSize.width * sourceSize.height >= spriteSize.width * spriteSize.height ? sourceSize : spriteSize;
+    g.rotated = fv["textureRotated"].asBool();
+    for (const auto& a : fv["aliases"].asValueVector())
+        if (!a.asString().empty()) g.aliases.push_back(a.asString());
+    return nullptr;
+}
+
+const char* readGeometry(const Value& fv, int format, FrameGeometry& g) {
+    const char* what = format == 0 ? readFormat0(fv, g) : format <= 2 ? readFormat1or2(fv, format, g) : readFormat3(fv, g);
+    if (!what && (g.rect.size.width <= 0 || g.rect.size.height <= 0)) what = "empty rectangle";
+    return what;
+}
+
+// False, after a log line, when the rectangle (turned for a rotated frame) leaves the texture.
+bool fitsTexture(const FrameGeometry& g, const Texture2D* texture, const std::string& sheetName,
+                 const std::string& name) {
+    const Rect& rect = g.rect;
+    const float texW = static_cast<float>(texture->getPixelsWide()), texH = static_cast<float>(texture->getPixelsHigh());
+    float w = g.rotated ? rect.size.height : rect.size.width, h = g.rotated ? rect.size.width : rect.size.height;
+    if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texW || rect.origin.y + h > texH) {
+        log("SpriteFrameCache: %s: frame \"%s\": rectangle {{%g,%g},{%g,%g}}%s lies outside the %d x %d texture",
+            sheetName.c_str(), name.c_str(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
+            g.rotated ? " (rotated)" : "", texture->getPixelsWide(), texture->getPixelsHigh());
+        return false;
+    }
+    return true;
+}
+
 std::string dirOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -172,87 +243,22 @@ void SpriteFrameCache::addFrames(const ValueMap& dict, Texture2D* texture, const
         return;
     }
     auto& added = _sheets[key];
-    const float texW = static_cast<float>(texture->getPixelsWide()), texH = static_cast<float>(texture->getPixelsHigh());
-
     for (const auto& [name, fv] : framesValue.asValueMap()) {
         if (fv.getType() != Value::Type::MAP) {
             log("SpriteFrameCache: %s: frame \"%s\": not a dictionary", sheetName.c_str(), name.c_str());
             continue;
         }
-        Rect rect;
-        bool rotated = false;
-        Vec2 offset;
-        Size source;
-        std::vector<std::string> aliases;
-        bool ok = true;
-        const char* what = "";
-        if (format == 0) {
-            rect = Rect(fv["x"].asFloat(), fv["y"].asFloat(), fv["width"].asFloat(), fv["height"].asFloat());
-            offset = Vec2(fv["offsetX"].asFloat(), fv["offsetY"].asFloat());
-            source = Size(std::fabs(fv["originalWidth"].asFloat()), std::fabs(fv["originalHeight"].asFloat()));
-        } else if (format == 1 || format == 2) {
-            if (!readRect(fv["frame"], rect)) {
-                ok = false;
-                what = "\"frame\" is not a rectangle {{x,y},{w,h}}";
-            } else if (!fv["offset"].isNull() && !readPair(fv["offset"], offset.x, offset.y)) {
-                ok = false;
-                what = "\"offset\" is not a point {x,y}";
-            } else if (!fv["sourceSize"].isNull() && !readPair(fv["sourceSize"], source.width, source.height)) {
-                ok = false;
-                what = "\"sourceSize\" is not a size {w,h}";
-            }
-            if (format == 2) rotated = fv["rotated"].asBool();
-        } else {
-            Size spriteSize, sourceSize;
-            if (!readRect(fv["textureRect"], rect)) {
-                ok = false;
-                what = "\"textureRect\" is not a rectangle {{x,y},{w,h}}";
-            } else if (!fv["spriteOffset"].isNull() && !readPair(fv["spriteOffset"], offset.x, offset.y)) {
-                ok = false;
-                what = "\"spriteOffset\" is not a point {x,y}";
-            } else if (!fv["spriteSize"].isNull() && !readPair(fv["spriteSize"], spriteSize.width, spriteSize.height)) {
-                ok = false;
-                what = "\"spriteSize\" is not a size {w,h}";
-            } else if (!fv["spriteSourceSize"].isNull() &&
-                       !readPair(fv["spriteSourceSize"], sourceSize.width, sourceSize.height)) {
-                ok = false;
-                what = "\"spriteSourceSize\" is not a size {w,h}";
-            }
-            // Tools disagree on which of the two is the trimmed size: the one equal to the
-            // rectangle's size is; the other is the original's.
-            if (spriteSize == rect.size)
-                source = sourceSize;
-            else if (sourceSize == rect.size)
-                source = spriteSize;
-            else
-                source = sourceSize.width * sourceSize.height >= spriteSize.width * spriteSize.height ? sourceSize
-                                                                                                      : spriteSize;
-            rotated = fv["textureRotated"].asBool();
-            for (const auto& a : fv["aliases"].asValueVector())
-                if (!a.asString().empty()) aliases.push_back(a.asString());
-        }
-        if (ok && (rect.size.width <= 0 || rect.size.height <= 0)) {
-            ok = false;
-            what = "empty rectangle";
-        }
-        if (ok) {
-            float w = rotated ? rect.size.height : rect.size.width, h = rotated ? rect.size.width : rect.size.height;
-            if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texW || rect.origin.y + h > texH) {
-                log("SpriteFrameCache: %s: frame \"%s\": rectangle {{%g,%g},{%g,%g}}%s lies outside the %d x %d texture",
-                    sheetName.c_str(), name.c_str(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
-                    rotated ? " (rotated)" : "", texture->getPixelsWide(), texture->getPixelsHigh());
-                continue;
-            }
-        }
-        if (!ok) {
+        FrameGeometry g;
+        if (const char* what = readGeometry(fv, format, g)) {
             log("SpriteFrameCache: %s: frame \"%s\": %s; skipped", sheetName.c_str(), name.c_str(), what);
             continue;
         }
-        if (source.width <= 0 || source.height <= 0) source = rect.size;
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, source);
+        if (!fitsTexture(g, texture, sheetName, name)) continue;
+        if (g.source.width <= 0 || g.source.height <= 0) g.source = g.rect.size;
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, g.rect, g.rotated, g.offset, g.source);
         _frames[name] = frame;
         added.emplace_back(name, frame);
-        for (const auto& alias : aliases) {
+        for (const auto& alias : g.aliases) {
             _frames[alias] = frame;
             added.emplace_back(alias, frame);
         }
