@@ -36,8 +36,7 @@ bool fileThere(const std::string& file) {
 
 // Ten times a per-cent probability with at most one decimal, as the whole number it stands for.
 // Rounding (not truncating) keeps 0.7 at 7 whether it was read as a float or a double.
-long permille(const Value& probability) {
-    double p = probability.asDouble();
+long permille(double p) {
     if (!(p > 0)) return 0;
     return std::lround(p * 10.0);
 }
@@ -57,6 +56,60 @@ const Value& GameData::required(const ValueMap& map, const std::string& key, con
     return Value::Null;
 }
 
+namespace {
+
+std::string describe(const Value& v) {
+    switch (v.getType()) {
+    case Value::Type::NONE: return "nothing";
+    case Value::Type::BOOLEAN: return v.asBool() ? "true" : "false";
+    case Value::Type::INTEGER: return "integer " + v.asString();
+    case Value::Type::FLOAT:
+    case Value::Type::DOUBLE: return "real " + v.asString();
+    case Value::Type::STRING: return "string \"" + v.asString() + "\"";
+    case Value::Type::MAP: return "a dict";
+    case Value::Type::VECTOR: return "an array";
+    }
+    return "a value";
+}
+
+// A present value of another kind is reported once and read as Value's conversion gives it (a
+// string that is no number reads as 0), as before.
+const Value& typed(const Value& v, bool ok, const char* expected, const std::string& file, const std::string& path) {
+    if (!v.isNull() && !ok) GameData::reportOnce(file, path, std::string("expected ") + expected + ", got " + describe(v));
+    return v;
+}
+
+}  // namespace
+
+int GameData::requiredInt(const ValueMap& map, const std::string& key, const std::string& file, const std::string& path) {
+    const Value& v = required(map, key, file, path);
+    return typed(v, v.isNumber(), "a number", file, keyPath(path, key)).asInt();
+}
+
+double GameData::requiredNumber(const ValueMap& map, const std::string& key, const std::string& file,
+                                const std::string& path) {
+    const Value& v = required(map, key, file, path);
+    return typed(v, v.isNumber(), "a number", file, keyPath(path, key)).asDouble();
+}
+
+std::string GameData::requiredString(const ValueMap& map, const std::string& key, const std::string& file,
+                                     const std::string& path) {
+    const Value& v = required(map, key, file, path);
+    return typed(v, v.getType() == Value::Type::STRING, "a string", file, keyPath(path, key)).asString();
+}
+
+const ValueMap& GameData::requiredMap(const ValueMap& map, const std::string& key, const std::string& file,
+                                      const std::string& path) {
+    const Value& v = required(map, key, file, path);
+    return typed(v, v.getType() == Value::Type::MAP, "a dict", file, keyPath(path, key)).asValueMap();
+}
+
+const ValueVector& GameData::requiredList(const ValueMap& map, const std::string& key, const std::string& file,
+                                          const std::string& path) {
+    const Value& v = required(map, key, file, path);
+    return typed(v, v.getType() == Value::Type::VECTOR, "an array", file, keyPath(path, key)).asValueVector();
+}
+
 void GameData::resetReportedProblems() { reported().clear(); }
 
 ValueMap GameData::loadMap(const std::string& file) {
@@ -72,17 +125,17 @@ ValueVector GameData::loadList(const std::string& file) {
 namespace {
 
 const ValueVector& mainCharacters(const ValueMap& root) {
-    return GameData::required(root, "MainCharacters", GameData::kAllCharacters, "").asValueVector();
+    return GameData::requiredList(root, "MainCharacters", GameData::kAllCharacters, "");
 }
 
 // The fields every record of a "MainCharacters" entry starts with.
 ValueMap baseRecord(const ValueMap& entry, const std::string& path) {
     const char* file = GameData::kAllCharacters;
     ValueMap record;
-    record["name"] = Value(GameData::required(entry, "name", file, path).asString());
-    record["level"] = Value(GameData::required(entry, "level", file, path).asInt());
-    record["key"] = Value(GameData::required(entry, "key", file, path).asString());
-    record["no"] = Value(GameData::required(entry, "no", file, path).asInt());
+    record["name"] = Value(GameData::requiredString(entry, "name", file, path));
+    record["level"] = Value(GameData::requiredInt(entry, "level", file, path));
+    record["key"] = Value(GameData::requiredString(entry, "key", file, path));
+    record["no"] = Value(GameData::requiredInt(entry, "no", file, path));
     return record;
 }
 
@@ -94,15 +147,15 @@ ValueMap GameData::mainCharacterInfo(int level, const std::string& formKey) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ValueMap& entry = entries[i].asValueMap();
         std::string path = indexPath("MainCharacters", i);
-        if (required(entry, "level", kAllCharacters, path).asInt() != level) continue;
-        if (required(entry, "key", kAllCharacters, path).asString() != formKey) continue;
+        if (requiredInt(entry, "level", kAllCharacters, path) != level) continue;
+        if (requiredString(entry, "key", kAllCharacters, path) != formKey) continue;
         auto infos = entry.find("MainGameInfos");
         if (infos == entry.end() || infos->second.getType() != Value::Type::MAP) continue;
 
         ValueMap record = infos->second.asValueMap();
         std::string infoPath = path + ".MainGameInfos";
         record["evolutionNecessaryPoint"] =
-            Value(required(record, "evolutionNecessaryPoint", kAllCharacters, infoPath).asInt());
+            Value(requiredInt(record, "evolutionNecessaryPoint", kAllCharacters, infoPath));
         auto before = record.find("evolutionOfTalkBefore");
         record["evolutionOfTalkBefore"] = Value(before != record.end() && before->second.asBool());
         for (auto& [k, v] : baseRecord(entry, path)) record[k] = v;
@@ -121,7 +174,7 @@ ValueMap picBookRecord(const ValueMap& entry, const std::string& path) {
     for (auto& [k, v] : infos->second.asValueMap()) record[k] = v;
     std::string infoPath = path + ".PicBookInfos";
     record["level_up_present_count"] =
-        Value(GameData::required(record, "level_up_present_count", GameData::kAllCharacters, infoPath).asInt());
+        Value(GameData::requiredInt(record, "level_up_present_count", GameData::kAllCharacters, infoPath));
     return record;
 }
 
@@ -143,7 +196,7 @@ ValueMap GameData::mainCharacterPicBookInfo(const std::string& formKey) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ValueMap& entry = entries[i].asValueMap();
         std::string path = indexPath("MainCharacters", i);
-        if (required(entry, "key", kAllCharacters, path).asString() != formKey) continue;
+        if (requiredString(entry, "key", kAllCharacters, path) != formKey) continue;
         auto infos = entry.find("PicBookInfos");
         if (infos == entry.end() || infos->second.getType() != Value::Type::MAP) continue;
         return picBookRecord(entry, path);
@@ -153,7 +206,7 @@ ValueMap GameData::mainCharacterPicBookInfo(const std::string& formKey) {
 
 ValueVector GameData::storyStills() {
     ValueMap root = loadMap(kAllCharacters);
-    return required(root, "storyStill", kAllCharacters, "").asValueVector();
+    return requiredList(root, "storyStill", kAllCharacters, "");
 }
 
 std::string GameData::enemyKindKey(const std::string& kind) {
@@ -173,8 +226,8 @@ std::string GameData::enemyKindForRoll(int level, int roll) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ValueMap& entry = entries[i].asValueMap();
         std::string path = indexPath(table, i);
-        sum += permille(required(entry, "probability", kEnemyAdventProbability, path));
-        if (roll <= sum) return enemyKindKey(required(entry, "enemyCharacterKey", kEnemyAdventProbability, path).asString());
+        sum += permille(requiredNumber(entry, "probability", kEnemyAdventProbability, path));
+        if (roll <= sum) return enemyKindKey(requiredString(entry, "enemyCharacterKey", kEnemyAdventProbability, path));
     }
     return "";
 }
@@ -189,13 +242,13 @@ ValueVector GameData::enemyCharacters() { return loadList(kPicBookEnemyCharacter
 ValueVector GameData::quests() { return loadList(kQuest); }
 
 std::string GameData::questCondition(const ValueMap& quest, const std::string& path) {
-    const ValueMap& clear = required(quest, "clear_condition", kQuest, path).asValueMap();
-    return required(clear, "condition", kQuest, path + ".clear_condition").asString();
+    const ValueMap& clear = requiredMap(quest, "clear_condition", kQuest, path);
+    return requiredString(clear, "condition", kQuest, path + ".clear_condition");
 }
 
 int GameData::questCount(const ValueMap& quest, const std::string& path) {
-    const ValueMap& clear = required(quest, "clear_condition", kQuest, path).asValueMap();
-    return required(clear, "count", kQuest, path + ".clear_condition").asInt();
+    const ValueMap& clear = requiredMap(quest, "clear_condition", kQuest, path);
+    return requiredInt(clear, "count", kQuest, path + ".clear_condition");
 }
 
 std::string GameData::questKey(const ValueMap& quest, const std::string& path) {
@@ -226,7 +279,7 @@ ValueVector GameData::endingPages(int ending) {
     static const char* const kKeys[] = {"EndingA", "EndingB", "EndingC"};
     if (ending < 1 || ending > 3) return {};
     ValueMap root = loadMap(kEndingList);
-    return required(root, kKeys[ending - 1], kEndingList, "").asValueVector();
+    return requiredList(root, kKeys[ending - 1], kEndingList, "");
 }
 
 ValueVector GameData::openingTexts() { return loadList(kOpening); }
@@ -238,7 +291,7 @@ Value GameData::subMessage(const std::string& formKey, int branch, const std::st
     for (const Value& entry : group->second.asValueVector()) {
         const ValueMap& m = entry.asValueMap();
         if (m.count("messageKey") && m.at("messageKey").asString() == messageKey) {
-            return Value(required(m, "contents", kSubMessage, group->first).asString());
+            return Value(requiredString(m, "contents", kSubMessage, group->first));
         }
     }
     return Value();

@@ -1,9 +1,10 @@
 // Readers and lookups over the game's data files (property lists among the resources).
 //
 // Nothing is cached: every call loads its file again, so an edited file is seen at once.
-// Bad content never crashes: a missing file, a root of the wrong type or a missing required key
-// gives the empty value (0, "", false, an empty container) and one log line naming the file and
-// the key path ("gameInfo/Quest.plist: [3].clear_condition: missing"), logged once per process;
+// Bad content never crashes: a missing file, a root of the wrong type, a missing required key or
+// one of the wrong type gives the empty value (0, "", false, an empty container) and one log line
+// naming the file and the key path ("gameInfo/Quest.plist: [3].clear_condition: missing"), logged
+// once per process (a file that does not read is not read again: FileUtils' failure memory);
 // orvane-lint reports the same problems to authors. Integers and reals read interchangeably
 // (<real>5</real> counts as 5, <integer>50</integer> as 50 per cent).
 //
@@ -103,6 +104,20 @@ public:
     // The value of a required key, or null with a report when it is absent.
     static const engine::Value& required(const engine::ValueMap& map, const std::string& key,
                                          const std::string& file, const std::string& path);
+    // The value of a required key as the type the code needs. A value of another type (a string
+    // where a number is expected, a number where a key is) is reported once as "FILE: PATH:
+    // expected a number, got string \"x\"" and read by Value's conversion (so mostly 0 or "").
+    // Integers and reals both count as numbers.
+    static int requiredInt(const engine::ValueMap& map, const std::string& key, const std::string& file,
+                           const std::string& path);
+    static double requiredNumber(const engine::ValueMap& map, const std::string& key, const std::string& file,
+                                 const std::string& path);
+    static std::string requiredString(const engine::ValueMap& map, const std::string& key, const std::string& file,
+                                      const std::string& path);
+    static const engine::ValueMap& requiredMap(const engine::ValueMap& map, const std::string& key,
+                                               const std::string& file, const std::string& path);
+    static const engine::ValueVector& requiredList(const engine::ValueMap& map, const std::string& key,
+                                                   const std::string& file, const std::string& path);
     // Tests: forget which problems were logged.
     static void resetReportedProblems();
 };

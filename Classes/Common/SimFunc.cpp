@@ -110,7 +110,7 @@ void SimFunc::createBatchList() {
 
     ValueVector stories = GameData::stories();
     for (std::size_t i = 0; i < stories.size(); ++i)
-        setBatchList(GameData::required(stories[i].asValueMap(), "key", GameData::kStories, indexPath(i)).asString(),
+        setBatchList(GameData::requiredString(stories[i].asValueMap(), "key", GameData::kStories, indexPath(i)),
                      false);
 
     for (const Value& form : GameData::mainCharacterPicBookInfos())
@@ -119,7 +119,7 @@ void SimFunc::createBatchList() {
     ValueVector prey = GameData::enemyCharacters();
     for (std::size_t i = 0; i < prey.size(); ++i)
         setBatchList(
-            GameData::required(prey[i].asValueMap(), "key", GameData::kPicBookEnemyCharacter, indexPath(i)).asString(),
+            GameData::requiredString(prey[i].asValueMap(), "key", GameData::kPicBookEnemyCharacter, indexPath(i)),
             false);
 }
 
@@ -161,8 +161,8 @@ int SimFunc::getEnemyCharacterCompleteRate() {
     for (std::size_t i = 0; i < prey.size(); ++i) {
         const ValueMap& entry = prey[i].asValueMap();
         std::string path = indexPath(i);
-        if (GameData::required(entry, "rarity", GameData::kPicBookEnemyCharacter, path).asString() == "nomal" ||
-            store().haveEnemy(GameData::required(entry, "key", GameData::kPicBookEnemyCharacter, path).asString())) {
+        if (GameData::requiredString(entry, "rarity", GameData::kPicBookEnemyCharacter, path) == "nomal" ||
+            store().haveEnemy(GameData::requiredString(entry, "key", GameData::kPicBookEnemyCharacter, path))) {
             ++met;
         }
     }
@@ -197,7 +197,7 @@ std::string SimFunc::getItemUsedText(int n) {
         return "アイテムを使いました";
     }
     engine::log("キーありました");
-    return GameData::required(item, "usedDescription", GameData::kItemInfos, std::to_string(n)).asString();
+    return GameData::requiredString(item, "usedDescription", GameData::kItemInfos, std::to_string(n));
 }
 
 }  // namespace common

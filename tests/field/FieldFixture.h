@@ -72,6 +72,7 @@ protected:
         engine::Audio::set(std::move(recording));
         testsupport::resetEngineState();
         common::GameData::resetReportedProblems();
+        engine::FileUtils::getInstance().forgetFailures();
         engine::Random::getInstance().seed(20240305);
         auto& director = engine::Director::getInstance();
         director.setFrameSize(640, 1136);

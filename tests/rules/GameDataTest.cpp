@@ -2,6 +2,7 @@
 // and what broken content gives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,51 @@ TEST_F(GameDataTest, BrokenContentIsLoggedOnceAndReadsEmpty) {
     }
     EXPECT_EQ(log.count("gameInfo/Quest.plist: [0].clear_condition: missing"), 1u);
     EXPECT_EQ(log.count("gameInfo/EnemyAdventProbability.plist: (file): missing"), 1u);
+}
+
+// A value of the wrong type is reported once with its file and key path instead of reading as 0
+// or as the number's text without a word; a truncated file is read and logged once.
+TEST_F(GameDataTest, WrongTypesAndTruncatedFilesAreLoggedOnceWithTheirPlace) {
+    struct Case {
+        const char* file;
+        std::string body;
+        std::function<void()> read;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"gameInfo/Quest.plist",
+         "<array><dict><key>clear_condition</key><dict><key>condition</key><string>APP_LAUNCH</string>"
+         "<key>count</key><string>five</string></dict></dict></array>",
+         [] { EXPECT_EQ(GameData::questCount(GameData::quests().at(0).asValueMap(), "[0]"), 0); },
+         "gameInfo/Quest.plist: [0].clear_condition.count: expected a number, got string \"five\""},
+        {"gameInfo/EnemyAdventProbability.plist",
+         "<dict><key>lv1</key><array><dict><key>probability</key><real>100</real>"
+         "<key>enemyCharacterKey</key><integer>3</integer></dict></array></dict>",
+         [] { GameData::enemyKindForRoll(1, 1); },
+         "gameInfo/EnemyAdventProbability.plist: lv1[0].enemyCharacterKey: expected a string, got integer 3"},
+        {"gameInfo/EnemyAdventProbability.plist",
+         "<dict><key>lv1</key><array><dict><key>probability</key><string>100</string>"
+         "<key>enemyCharacterKey</key><string>rare_a</string></dict></array></dict>",
+         [] { GameData::enemyKindForRoll(1, 1); },
+         "gameInfo/EnemyAdventProbability.plist: lv1[0].probability: expected a number, got string \"100\""},
+        {"gameInfo/Quest.plist", "<array><dict><key>clear_condition</key><string>APP_LAUNCH</string></dict></array>",
+         [] { EXPECT_EQ(GameData::questKey(GameData::quests().at(0).asValueMap(), "[0]"), "_0"); },
+         "gameInfo/Quest.plist: [0].clear_condition: expected a dict, got string \"APP_LAUNCH\""},
+        {"gameInfo/Stories.plist", "<array><dict><key>key</key><string>open",
+         [] { EXPECT_TRUE(GameData::stories().empty()); }, "gameInfo/Stories.plist:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        GameData::resetReportedProblems();
+        engine::FileUtils::getInstance().forgetFailures();
+        writeContent(c.file, c.body);
+        engine::LogCapture log;
+        c.read();
+        std::size_t first = log.count(c.file);
+        for (int i = 0; i < 4; ++i) c.read();
+        EXPECT_EQ(log.count(c.line), 1u);
+        EXPECT_EQ(log.count(c.file), first) << "nothing more, however often the file is read";
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ protected:
         Ext::HostBridge::install(std::move(bridge));
         engine::NotificationCenter::getInstance().clear();
         common::GameData::resetReportedProblems();
+        engine::FileUtils::getInstance().forgetFailures();
     }
     void TearDown() override {
         engine::AutoreleasePool::getInstance().clear();  // what a frame would have released
