@@ -49,10 +49,18 @@ std::vector<const NodeKind*> NodeKind::all() {
     return out;
 }
 
-bool NodeKind::applyProperty(Node* node, const SceneEntry& e, PropertyContext& ctx) const {
+const NodeProperty* NodeKind::findProperty(const std::string& key) const {
     for (const NodeKind* k = this; k; k = k->base)
-        if (k->apply && k->apply(node, e, ctx)) return true;
-    return false;
+        for (const auto& p : k->properties)
+            if (p.name == key) return &p;
+    return nullptr;
+}
+
+bool NodeKind::applyProperty(Node* node, const SceneEntry& e, PropertyContext& ctx) const {
+    const NodeProperty* p = findProperty(e.key.text);
+    if (!p) return false;
+    if (p->apply) p->apply(node, e, ctx);
+    return true;
 }
 
 bool NodeKind::isKindOf(const NodeKind* other) const {

@@ -1,4 +1,5 @@
-// The engine's node kinds and their properties (docs/scene-format.md lists them for authors).
+// The engine's node kinds and their properties, declared once (docs/scene-format.md lists them for
+// authors; a test holds the two together).
 #include <string>
 
 #include "engine/io/FileUtils.h"
@@ -10,210 +11,157 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/NodeKind.h"
+#include "engine/scenefile/NodeProperties.h"
 
 namespace engine {
 
 namespace {
 
-template <class T>
-NodeKind::IsA isA() {
-    return [](const Node* n) { return dynamic_cast<const T*>(n) != nullptr; };
+using namespace kinds;
+
+void applyPosition(Node* n, const SceneEntry& e, PropertyContext& ctx) {
+    Vec2 p;
+    Corner corner = Corner::BottomLeft;
+    if (ctx.position(e, p, Corner::BottomLeft, &corner)) {
+        n->setPosition(p);
+        ctx.rememberCorner(corner);
+    }
 }
 
-bool applyNode(Node* n, const SceneEntry& e, PropertyContext& ctx) {
-    const std::string& k = e.key.text;
-    if (k == "position") {
-        Vec2 p;
-        Corner corner = Corner::BottomLeft;
-        if (ctx.position(e, p, Corner::BottomLeft, &corner)) {
-            n->setPosition(p);
-            ctx.rememberCorner(corner);
-        }
-    } else if (k == "anchor") {
-        Vec2 a;
-        if (ctx.vec2(e, a)) n->setAnchorPoint(a);
-    } else if (k == "size") {
-        Size s;
-        if (ctx.size(e, s)) n->setContentSize(s);
-    } else if (k == "scale") {
-        float x = 1, y = 1;
-        if (ctx.count(e, 1, 2) && ctx.number(e, 0, x)) {
-            y = x;
-            if (e.values.size() == 1 || ctx.number(e, 1, y)) n->setScale(x, y);
-        }
-    } else if (k == "rotation") {
-        float r = 0;
-        if (ctx.count(e, 1, 1) && ctx.number(e, 0, r)) n->setRotation(r);
-    } else if (k == "skew") {
-        Vec2 s;
-        if (ctx.vec2(e, s)) {
-            n->setSkewX(s.x);
-            n->setSkewY(s.y);
-        }
-    } else if (k == "tag") {
-        int t = 0;
-        if (ctx.count(e, 1, 1) && ctx.integer(e, 0, t)) n->setTag(t);
-    } else if (k == "z") {
-        int z = 0;
-        if (ctx.count(e, 1, 1) && ctx.integer(e, 0, z)) n->setLocalZOrder(z);
-    } else if (k == "visible") {
-        bool v = true;
-        if (ctx.boolean(e, v)) n->setVisible(v);
-    } else if (k == "opacity") {
-        std::uint8_t o = 255;
-        if (ctx.count(e, 1, 1) && ctx.byte(e, 0, o)) n->setOpacity(o);
-    } else if (k == "color") {
-        Color3B c;
-        if (ctx.color(e, c)) n->setColor(c);
-    } else if (k == "cascadeOpacity") {
-        bool v = false;
-        if (ctx.boolean(e, v)) n->setCascadeOpacityEnabled(v);
-    } else if (k == "cascadeColor") {
-        bool v = false;
-        if (ctx.boolean(e, v)) n->setCascadeColorEnabled(v);
-    } else if (k == "ignoreAnchor") {
-        bool v = false;
-        if (ctx.boolean(e, v)) n->setIgnoreAnchorPointForPosition(v);
-    } else if (k == "member") {
-        ctx.member(e);
-    } else {
-        return false;
+void applyScale(Node* n, const SceneEntry& e, PropertyContext& ctx) {
+    float x = 1, y = 1;
+    if (ctx.count(e, 1, 2) && ctx.number(e, 0, x)) {
+        y = x;
+        if (e.values.size() == 1 || ctx.number(e, 1, y)) n->setScale(x, y);
     }
-    return true;
 }
 
 // "frame" (a sprite frame of the cache) and "texture" (a whole picture file) for a sprite.
-bool applyPicture(Sprite* s, const SceneEntry& e, PropertyContext& ctx) {
-    const std::string& k = e.key.text;
+void applyFrame(Sprite* s, const SceneEntry& e, PropertyContext& ctx) {
     std::string name;
-    if (k == "frame") {
-        if (!ctx.string(e, name)) return true;
-        if (SpriteFrame* f = SpriteFrameCache::getInstance().findSpriteFrame(name)) {
-            s->setSpriteFrame(f);
-        } else {
-            ctx.error(e, "no sprite frame \"" + name + "\" (is its sheet listed with sheet = ...?)");
-            s->setSpriteFrame(name);  // the placeholder shows where the picture belongs
-        }
-        return true;
+    if (!ctx.string(e, name)) return;
+    if (SpriteFrame* f = SpriteFrameCache::getInstance().findSpriteFrame(name)) {
+        s->setSpriteFrame(f);
+    } else {
+        ctx.error(e, "no sprite frame \"" + name + "\" (is its sheet listed with sheet = ...?)");
+        s->setSpriteFrame(name);  // the placeholder shows where the picture belongs
     }
-    if (k == "texture") {
-        if (!ctx.string(e, name)) return true;
-        if (!FileUtils::getInstance().isFileExist(name)) ctx.error(e, "no picture file \"" + name + "\"");
-        s->setTexture(name);
-        return true;
-    }
-    return false;
 }
 
-bool applySprite(Node* n, const SceneEntry& e, PropertyContext& ctx) {
-    auto* s = static_cast<Sprite*>(n);
-    if (applyPicture(s, e, ctx)) return true;
-    const std::string& k = e.key.text;
-    if (k == "rect") {
-        if (!ctx.count(e, 4, 4)) return true;
-        float v[4];
-        for (std::size_t i = 0; i < 4; ++i)
-            if (!ctx.number(e, i, v[i])) return true;
-        if (!s->getTexture()) {
-            ctx.error(e, "a rect cuts a texture: give texture = \"...\" before it");
-            return true;
-        }
-        s->setTextureRect(Rect(v[0], v[1], v[2], v[3]));
-    } else if (k == "flipX" || k == "flipY") {
-        bool v = false;
-        if (!ctx.boolean(e, v)) return true;
-        if (k == "flipX") s->setFlippedX(v);
-        else s->setFlippedY(v);
-    } else {
-        return false;
-    }
-    return true;
+void applyTexture(Sprite* s, const SceneEntry& e, PropertyContext& ctx) {
+    std::string name;
+    if (!ctx.string(e, name)) return;
+    if (!FileUtils::getInstance().isFileExist(name)) ctx.error(e, "no picture file \"" + name + "\"");
+    s->setTexture(name);
 }
 
-bool applyLabel(Node* n, const SceneEntry& e, PropertyContext& ctx) {
-    auto* l = static_cast<Label*>(n);
-    const std::string& k = e.key.text;
-    if (k == "font") {
-        std::string f;
-        if (!ctx.string(e, f)) return true;
-        if (!FileUtils::getInstance().isFileExist(f)) ctx.error(e, "no font file \"" + f + "\"");
-        l->setBMFontFilePath(f);
-    } else if (k == "text") {
-        std::string t;
-        if (ctx.string(e, t)) l->setString(t);
-    } else if (k == "align") {
-        int i = 0;
-        if (ctx.choice(e, {"left", "center", "right"}, i)) l->setHorizontalAlignment(static_cast<TextHAlignment>(i));
-    } else if (k == "valign") {
-        int i = 0;
-        if (ctx.choice(e, {"top", "center", "bottom"}, i)) l->setVerticalAlignment(static_cast<TextVAlignment>(i));
-    } else if (k == "width") {
-        float w = 0;
-        if (ctx.count(e, 1, 1) && ctx.number(e, 0, w)) l->setMaxLineWidth(w);
-    } else if (k == "dimensions") {
-        Vec2 d;
-        if (ctx.vec2(e, d)) l->setDimensions(d.x, d.y);
-    } else if (k == "lineHeight") {
-        float h = 0;
-        if (ctx.count(e, 1, 1) && ctx.number(e, 0, h)) l->setLineHeight(h);
-    } else if (k == "fontSize") {
-        float s = 0;
-        if (ctx.count(e, 1, 1) && ctx.number(e, 0, s)) l->setBMFontSize(s);
-    } else {
-        return false;
+void applyRect(Sprite* s, const SceneEntry& e, PropertyContext& ctx) {
+    if (!ctx.count(e, 4, 4)) return;
+    float v[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!ctx.number(e, i, v[i])) return;
+    if (!s->getTexture()) {
+        ctx.error(e, "a rect cuts a texture: give texture = \"...\" before it");
+        return;
     }
-    return true;
+    s->setTextureRect(Rect(v[0], v[1], v[2], v[3]));
 }
 
-bool applyProgress(Node* n, const SceneEntry& e, PropertyContext& ctx) {
-    auto* p = static_cast<ProgressTimer*>(n);
-    const std::string& k = e.key.text;
-    if (k == "frame" || k == "texture") {
-        RefPtr<Sprite> s(p->getSprite() ? p->getSprite() : Sprite::create());
-        applyPicture(s, e, ctx);
-        p->setSprite(s);
-        p->setContentSize(s->getContentSize());
-    } else if (k == "type") {
-        int i = 0;
-        if (ctx.choice(e, {"bar"}, i)) p->setType(ProgressTimer::Type::BAR);
-    } else if (k == "midpoint") {
-        Vec2 v;
-        if (ctx.vec2(e, v)) p->setMidpoint(v);
-    } else if (k == "barChangeRate") {
-        Vec2 v;
-        if (ctx.vec2(e, v)) p->setBarChangeRate(v);
-    } else if (k == "percentage") {
-        float v = 0;
-        if (ctx.count(e, 1, 1) && ctx.number(e, 0, v)) p->setPercentage(v);
-    } else {
-        return false;
-    }
-    return true;
+void applyFont(Label* l, const SceneEntry& e, PropertyContext& ctx) {
+    std::string f;
+    if (!ctx.string(e, f)) return;
+    if (!FileUtils::getInstance().isFileExist(f)) ctx.error(e, "no font file \"" + f + "\"");
+    l->setBMFontFilePath(f);
+}
+
+// A bar's picture, "frame" or "texture" as for a sprite.
+template <void (*Read)(Sprite*, const SceneEntry&, PropertyContext&)>
+void applyBarPicture(ProgressTimer* p, const SceneEntry& e, PropertyContext& ctx) {
+    RefPtr<Sprite> s(p->getSprite() ? p->getSprite() : Sprite::create());
+    Read(s, e, ctx);
+    p->setSprite(s);
+    p->setContentSize(s->getContentSize());
 }
 
 }  // namespace
 
 void registerCoreKinds() {
-    NodeKind::add({"Node", nullptr, [] { return Node::create(); }, isA<Node>(), applyNode,
-                   {"position", "anchor", "size", "scale", "rotation", "skew", "tag", "z", "visible", "opacity", "color",
-                    "cascadeOpacity", "cascadeColor", "ignoreAnchor", "member", "class"}},
+    NodeKind::add({"Node",
+                   nullptr,
+                   [] { return Node::create(); },
+                   isA<Node>(),
+                   {
+                       custom<Node>("position", ValueKind::Position, applyPosition),
+                       pair<Node>("anchor", &Node::setAnchorPoint),
+                       size<Node>("size", &Node::setContentSize),
+                       custom<Node>("scale", ValueKind::Scale, applyScale),
+                       number<Node>("rotation", &Node::setRotation),
+                       pair<Node>("skew",
+                                  [](Node* n, const Vec2& s) {
+                                      n->setSkewX(s.x);
+                                      n->setSkewY(s.y);
+                                  }),
+                       integer<Node>("tag", &Node::setTag),
+                       integer<Node>("z", &Node::setLocalZOrder),
+                       flag<Node>("visible", &Node::setVisible),
+                       byte<Node>("opacity", &Node::setOpacity),
+                       colour<Node>("color", &Node::setColor),
+                       flag<Node>("cascadeOpacity", &Node::setCascadeOpacityEnabled),
+                       flag<Node>("cascadeColor", &Node::setCascadeColorEnabled),
+                       flag<Node>("ignoreAnchor", &Node::setIgnoreAnchorPointForPosition),
+                       custom<Node>("member", ValueKind::Name,
+                                    [](Node*, const SceneEntry& e, PropertyContext& ctx) { ctx.member(e); }),
+                       {"class", ValueKind::Name, nullptr},
+                   }},
                   "");
-    NodeKind::add({"Layer", nullptr, [] { return static_cast<Node*>(Layer::create()); }, isA<Layer>(), nullptr, {}},
+    NodeKind::add({"Layer", nullptr, [] { return static_cast<Node*>(Layer::create()); }, isA<Layer>(), {}}, "Node");
+    NodeKind::add({"Scene", nullptr, [] { return static_cast<Node*>(Scene::create()); }, isA<Scene>(), {}}, "Node");
+    NodeKind::add(
+        {"LayerColor", nullptr, [] { return static_cast<Node*>(LayerColor::create()); }, isA<LayerColor>(), {}},
+        "Layer");
+    NodeKind::add({"Sprite",
+                   nullptr,
+                   [] { return static_cast<Node*>(Sprite::create()); },
+                   isA<Sprite>(),
+                   {
+                       custom<Sprite>("frame", ValueKind::Picture, applyFrame),
+                       custom<Sprite>("texture", ValueKind::Picture, applyTexture),
+                       custom<Sprite>("rect", ValueKind::Rect, applyRect),
+                       flag<Sprite>("flipX", &Sprite::setFlippedX),
+                       flag<Sprite>("flipY", &Sprite::setFlippedY),
+                   }},
                   "Node");
-    NodeKind::add({"Scene", nullptr, [] { return static_cast<Node*>(Scene::create()); }, isA<Scene>(), nullptr, {}},
-                  "Node");
-    NodeKind::add({"LayerColor", nullptr, [] { return static_cast<Node*>(LayerColor::create()); }, isA<LayerColor>(),
-                   nullptr, {}},
-                  "Layer");
-    NodeKind::add({"Sprite", nullptr, [] { return static_cast<Node*>(Sprite::create()); }, isA<Sprite>(), applySprite,
-                   {"frame", "texture", "rect", "flipX", "flipY"}},
-                  "Node");
-    NodeKind::add({"Label", nullptr, [] { return static_cast<Node*>(Label::create()); }, isA<Label>(), applyLabel,
-                   {"font", "text", "align", "valign", "width", "dimensions", "lineHeight", "fontSize"}},
-                  "Node");
-    NodeKind::add({"ProgressTimer", nullptr, [] { return static_cast<Node*>(ProgressTimer::create(nullptr)); },
-                   isA<ProgressTimer>(), applyProgress,
-                   {"frame", "texture", "type", "midpoint", "barChangeRate", "percentage"}},
+    NodeKind::add(
+        {"Label",
+         nullptr,
+         [] { return static_cast<Node*>(Label::create()); },
+         isA<Label>(),
+         {
+             custom<Label>("font", ValueKind::File, applyFont),
+             text<Label>("text", &Label::setString),
+             choice<Label>("align", {"left", "center", "right"},
+                           [](Label* l, int i) { l->setHorizontalAlignment(static_cast<TextHAlignment>(i)); }),
+             choice<Label>("valign", {"top", "center", "bottom"},
+                           [](Label* l, int i) { l->setVerticalAlignment(static_cast<TextVAlignment>(i)); }),
+             number<Label>("width", &Label::setMaxLineWidth),
+             pair<Label>("dimensions", [](Label* l, const Vec2& d) { l->setDimensions(d.x, d.y); }),
+             number<Label>("lineHeight", &Label::setLineHeight),
+             number<Label>("fontSize", &Label::setBMFontSize),
+         }},
+        "Node");
+    NodeKind::add({"ProgressTimer",
+                   nullptr,
+                   [] { return static_cast<Node*>(ProgressTimer::create(nullptr)); },
+                   isA<ProgressTimer>(),
+                   {
+                       custom<ProgressTimer>("frame", ValueKind::Picture, applyBarPicture<applyFrame>),
+                       custom<ProgressTimer>("texture", ValueKind::Picture, applyBarPicture<applyTexture>),
+                       choice<ProgressTimer>("type", {"bar"},
+                                             [](ProgressTimer* p, int) { p->setType(ProgressTimer::Type::BAR); }),
+                       pair<ProgressTimer>("midpoint", &ProgressTimer::setMidpoint),
+                       pair<ProgressTimer>("barChangeRate", &ProgressTimer::setBarChangeRate),
+                       number<ProgressTimer>("percentage", &ProgressTimer::setPercentage),
+                   }},
                   "Node");
 }
 

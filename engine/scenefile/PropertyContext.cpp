@@ -99,7 +99,7 @@ bool PropertyContext::word(const SceneEntry& e, std::string& out) const {
     return true;
 }
 
-bool PropertyContext::choice(const SceneEntry& e, std::initializer_list<const char*> words, int& out) const {
+bool PropertyContext::choice(const SceneEntry& e, const std::vector<const char*>& words, int& out) const {
     if (!count(e, 1, 1)) return false;
     const SceneToken& t = e.values[0];
     int i = 0;

@@ -49,7 +49,7 @@ public:
     bool string(const SceneEntry& e, std::string& out) const;
     bool word(const SceneEntry& e, std::string& out) const;
     // One of the given words; out is its index.
-    bool choice(const SceneEntry& e, std::initializer_list<const char*> words, int& out) const;
+    bool choice(const SceneEntry& e, const std::vector<const char*>& words, int& out) const;
     bool vec2(const SceneEntry& e, Vec2& out) const;
     // "w, h", each a number or a percentage of the parent's size.
     bool size(const SceneEntry& e, Size& out) const;

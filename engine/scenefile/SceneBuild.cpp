@@ -30,7 +30,7 @@ std::string kindList() {
 std::string propertyList(const NodeKind* kind) {
     std::vector<std::string> names;
     for (const NodeKind* k = kind; k; k = k->base)
-        for (const auto& p : k->properties) names.push_back(p);
+        for (const auto& p : k->properties) names.push_back(p.name);
     std::sort(names.begin(), names.end());
     std::string s;
     for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
