@@ -125,7 +125,7 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
 
     // Away with three scratch lives: the reminder comes when the two missing ones are back.
     common::DataManager::getInstance()->setScratchLife(3);
-    app.applicationDidEnterBackground();
+    background();
     EXPECT_FALSE(director.isAnimationRunning());
     EXPECT_EQ(rec->callsOf("pauseBackgroundMusic").size(), 1u);
     EXPECT_EQ(account(), (std::vector<std::string>{
@@ -133,15 +133,15 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
                              "host: showLocalNotification(\"Your Lucky Scratch-off is back!\", 1200, 1)",
                              "SimFunc::setLocalNotification",
                          }));
-    app.applicationWillEnterForeground();
+    foreground();
     EXPECT_TRUE(director.isAnimationRunning());
     EXPECT_EQ(rec->callsOf("resumeBackgroundMusic").size(), 1u);
     EXPECT_EQ(account(), (std::vector<std::string>{"host: cancelLocalNotification(1)"}));
 
     // With every life there, going away schedules nothing.
     common::DataManager::getInstance()->setScratchLife(5);
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
+    background();
+    foreground();
     EXPECT_EQ(account(), (std::vector<std::string>{"host: cancelLocalNotification(1)"}));
 }
 

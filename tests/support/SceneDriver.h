@@ -5,9 +5,10 @@
 // lands on the next frame whatever the machine's speed), advances the virtual clock by kFrame, then
 // runs the Director's main loop with that delta. frames(n) runs n of them; seconds(s) runs s of
 // game time rounded to whole frames (framesIn); runUntil stops as soon as its condition holds.
-// Nothing else moves the clock but away(s). `frame` counts the frames run through the driver.
+// The driver moves the clock only there and in away(s); a test may still set or move it itself
+// (a clock set back, a stalled frame). `frame` counts the frames run through the driver.
 //
-// Touches, in design units (world space). tap(at) puts a finger down and lifts it at the same
+// Touches, in design units (world space), by finger 1 unless an id is given. tap(at) puts a finger down and lifts it at the same
 // point with no frame in between or after, so a tap takes no game time: what the touch did itself
 // (a handler, a post) shows at once, what it scheduled shows only after frames(). swipe(from, to,
 // steps) puts the finger down, then per step runs one frame and moves it an equal part of the way,
