@@ -5,7 +5,8 @@
 // the dead process left it (database and write-ahead log) must pass PRAGMA integrity_check and
 // hold at least what was seen committed; the next run must start from at least those values
 // (the game itself reopens the original and recovers its log); and within a run no counter ever
-// goes down.
+// goes down. The counters are the totals, the level, each prey kind's defeats and the point
+// balance (kWatched).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,6 +28,9 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/Common/DataManager.h"
+#include "Classes/Common/PointManager.h"
+#include "engine/io/UserDefault.h"
 #include "soak/LogErrors.h"
 
 extern char** environ;
@@ -44,8 +48,25 @@ constexpr double kRunSpacing = 3 * 3600;
 
 fs::path gameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvane"; }
 
-// The totals the game only ever adds to, and the level (1 when absent).
+// What is read of the store, none of which may go back: the totals the game only ever adds to,
+// the defeats of each prey kind, the level (1 when absent) and the point balance. The balance
+// starts at kStartPoints and only grows in these runs (autoplay buys nothing), so a kill that
+// loses or tears its row shows as a balance gone back.
+constexpr const char* kWatched[] = {"sim\\_total\\_%", "tapCountKey\\_%", "sim\\_main\\_character\\_level", "sim\\_point"};
+constexpr int kStartPoints = 120;
+constexpr const char* kTapCountPrefix = "tapCountKey_";
+
 int defaultOf(const std::string& key) { return key == "sim_main_character_level" ? 1 : 0; }
+
+std::string watchedQuery() {
+    std::string sql = "SELECT key, value FROM data WHERE";
+    const char* joint = " ";
+    for (const char* pattern : kWatched) {
+        sql += joint + std::string("key LIKE '") + pattern + "' ESCAPE '\\'";
+        joint = " OR ";
+    }
+    return sql;
+}
 
 // Counters from the store at path, or nothing when it cannot be read yet (absent, being created,
 // busy). With integrity set, also runs PRAGMA integrity_check and stores its answer there.
@@ -65,10 +86,7 @@ std::optional<Counters> readCounters(const fs::path& path, std::string* integrit
         sqlite3_finalize(st);
         st = nullptr;
     }
-    const char* sql =
-        "SELECT key, value FROM data WHERE key LIKE 'sim\\_total\\_%' ESCAPE '\\' "
-        "OR key LIKE 'tapCountKey\\_%' ESCAPE '\\' OR key = 'sim_main_character_level'";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, watchedQuery().c_str(), -1, &st, nullptr) == SQLITE_OK) {
         Counters c;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
@@ -153,6 +171,10 @@ protected:
         fs::create_directories(root / "logs");
         store = root / "data" / "UserDefault.sqlite";
         ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary();
+        // A balance to keep, written through the game's own store before the first run.
+        engine::UserDefault::openAt(store.string());
+        common::PointManager::setAddPoint(kStartPoints);
+        engine::UserDefault::reset();
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -203,7 +225,8 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
     std::uniform_real_distribution<double> killDelay(0.0, 0.02);
     std::uniform_int_distribution<int> itemsBeforeKill(1, 400);
     auto items = [](const Counters& c) { return c.count("sim_total_exp_item") ? c.at("sim_total_exp_item") : 0; };
-    Counters left;  // what the previous run left behind
+    Counters left = readCounters(store).value_or(Counters{});  // what the previous run left behind
+    ASSERT_EQ(left[common::DataManager::kPointKey], kStartPoints);
     for (int run = 0; run <= kKilledRuns; ++run) {
         const bool last = run == kKilledRuns;  // a last run ends by itself, on the same folder
         const bool startUp = !last && duringStartUp(rng);
@@ -263,6 +286,12 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
     for (const auto& entry : fs::directory_iterator(root / "data"))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     EXPECT_GT(items(left), 0);
+    // The balance and the defeats were watched all along, not absent.
+    EXPECT_GE(left[common::DataManager::kPointKey], kStartPoints);
+    int defeats = 0;
+    for (const auto& [key, value] : left)
+        if (key.rfind(kTapCountPrefix, 0) == 0) defeats += value;
+    EXPECT_GT(defeats, 0);
 }
 
 }  // namespace
