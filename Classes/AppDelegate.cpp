@@ -1,5 +1,7 @@
 #include "Classes/AppDelegate.h"
 
+#include <cstdio>
+
 #include "Classes/Ads/AdManager.h"
 #include "Classes/Ads/Nimbet.h"
 #include "Classes/Common/DataManager.h"
@@ -8,6 +10,7 @@
 #include "Classes/Platform/LocalNotification.h"
 #include "Classes/Autoplay.h"
 #include "Classes/SplashScene.h"
+#include "Classes/TalkPreview.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/ui/ControlButton.h"
 #include "engine/audio/Audio.h"
@@ -31,6 +34,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Timeline sounds obey the effects switch like every other effect.
     engine::AnimationManager::setSoundPlayer(
         [](const std::string& path, float, float, float) { common::Sounds::playSE(path); });
+    const engine::AppOptions& options = getOptions();
+    if (!options.talkKey.empty()) {
+        std::string problem;
+        engine::Scene* talk = TalkPreview::createScene(options.talkKey, options.talkLine, problem);
+        if (!talk) {
+            std::fprintf(stderr, "orvane: --talk: %s\n", problem.c_str());
+            setExitStatus(2);
+            return false;
+        }
+        common::Sounds::preload();
+        director.runWithScene(talk);
+        if (options.autoplay) Autoplay::getInstance().start();
+        return true;
+    }
     Ads::Nimbet::getInstance().loadNimbet(&AppDelegate::loadNimbetCallBack);
     director.runWithScene(SplashScene::scene());
     Ext::LocalNotification::cancel(1);

@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include "Classes/Common/Typewriter/TypewriterLayer.h"
+#include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/MainGame.h"
+#include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/ui/Control.h"
 
@@ -20,6 +24,19 @@ engine::Control* pressableButton(engine::Node* node) {
     if (auto* control = dynamic_cast<engine::Control*>(node); control && control->isEnabled()) return control;
     for (engine::Node* child : node->getChildren())
         if (engine::Control* found = pressableButton(child)) return found;
+    return nullptr;
+}
+
+// The conversation the running scene shows: a child tagged as the main scene tags its own, at
+// most two levels down (the scene's layer, or the main game layer).
+Typewriter::TypewriterLayer* runningTalk() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* layer : scene->getChildren()) {
+        if (auto* talk = dynamic_cast<Typewriter::TypewriterLayer*>(layer)) return talk;
+        if (auto* talk = dynamic_cast<Typewriter::TypewriterLayer*>(layer->getChildByTag(MainGameContract::kTagTalkLayer)))
+            return talk;
+    }
     return nullptr;
 }
 }  // namespace
@@ -61,7 +78,24 @@ void Autoplay::swipe(engine::Vec2 from, engine::Vec2 to) {
     ++_swipes;
 }
 
+bool Autoplay::talk() {
+    Typewriter::TypewriterLayer* layer = runningTalk();
+    if (!layer) return false;
+    if (!layer->isTouchEnabled() || layer->isClosing() || !layer->getView()) return true;
+    engine::Node* box = layer->getView()->getTextboxLayer();
+    if (!box || !box->isVisible()) return true;
+    for (engine::Node* child : box->getChildren()) {
+        if (auto* control = dynamic_cast<engine::Control*>(child)) {
+            engine::Size size = control->getContentSize();
+            tap(control->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+            break;
+        }
+    }
+    return true;
+}
+
 void Autoplay::act() {
+    if (talk()) return;
     MainGame* game = MainGame::getRunning();
     if (!game || !game->isTouchReady()) return;
     engine::Node* dialogs = game->getDialogContainer();

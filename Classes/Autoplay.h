@@ -1,6 +1,6 @@
 // Plays the game the way a player would, with injected touches only: taps prey as they come,
 // swipes over items, closes an open dialog (by its button when it shows one, else by a tap),
-// and otherwise waits. Used by --autoplay.
+// taps through a conversation (its text box, whenever it takes a tap), and otherwise waits. Used by --autoplay.
 // Its choices draw on the game's seeded generator, so a run with a given seed replays exactly.
 #pragma once
 
@@ -20,6 +20,8 @@ public:
 
 private:
     void act();
+    // True while a conversation is on screen (tapped when it takes a tap): nothing else is played.
+    bool talk();
     void tap(engine::Vec2 at);
     void swipe(engine::Vec2 from, engine::Vec2 to);
 

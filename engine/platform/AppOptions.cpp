@@ -92,6 +92,7 @@ std::string appUsage(const std::string& program) {
            " [--headless] [--data-dir DIR] [--resources DIR] [--window-scale F]\n"
            "       [--autoplay] [--run-seconds S] [--screenshot FILE [--screenshot-at S]]...\n"
            "       [--time-scale F] [--log FILE] [--seed N] [--input FILE] [--start-epoch T]\n"
+           "       [--talk KEY [--line N]]\n"
            "\n"
            "  --headless         no window: virtual clock, fixed 1/60 s frames as fast as the CPU allows\n"
            "  --data-dir DIR     where progress is kept (default $XDG_DATA_HOME/orvane)\n"
@@ -107,9 +108,12 @@ std::string appUsage(const std::string& program) {
            "  --input FILE       scripted input (headless): lines 'at S tap X Y',\n"
            "                     'at S swipe X1 Y1 X2 Y2 [SECONDS]', 'at S background', 'at S foreground'\n"
            "  --start-epoch T    headless clock start, Unix seconds in [0, 253402300799] (default: now)\n"
+           "  --talk KEY         play the conversation KEY of text/commText.plist alone, then exit\n"
+           "  --line N           with --talk: start at line N, a whole number from 1\n"
            "  --help             this text\n"
            "\n"
-           "A bad command line exits with status 2; a data folder that another game is using, with 1.\n";
+           "A bad command line, or a --talk KEY or --line N the script file lacks, exits with status 2;\n"
+           "a data folder that another game is using, with 1.\n";
 }
 
 bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
@@ -172,6 +176,20 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             } else {
                 out.startEpoch = d;
             }
+        } else if (a == "--talk") {
+            if (!need(i, out.talkKey)) return false;
+            if (out.talkKey.empty()) {
+                error = "--talk needs a conversation key";
+                return false;
+            }
+        } else if (a == "--line") {
+            if (!need(i, v)) return false;
+            std::uint64_t n = 0;
+            if (!toU64(v, n) || n < 1 || n > 1000000) {
+                error = "--line: not a whole number in [1, 1000000]: " + v;
+                return false;
+            }
+            out.talkLine = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!need(i, v)) return false;
             std::uint64_t s = 0;
@@ -184,6 +202,10 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             error = "unknown option: " + a;
             return false;
         }
+    }
+    if (out.talkLine > 0 && out.talkKey.empty()) {
+        error = "--line needs --talk KEY";
+        return false;
     }
     return checkPaths(out, error);
 }

@@ -26,6 +26,8 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     std::string inputScript;  // scripted taps and swipes (headless)
     std::optional<double> startEpoch;  // virtual clock start (headless), Unix seconds
+    std::string talkKey;  // a conversation to play alone; empty = the game
+    int talkLine = 0;     // its first line (1 ...); 0 = from the start
     bool help = false;
 };
 
@@ -34,7 +36,8 @@ constexpr double kMaxStartEpoch = 253402300799.0;
 
 // Parses argv. Returns false with a message for a bad command line: an unknown option, a
 // missing value (or one that is itself an option), a number that is not finite or outside its
-// range, --resources naming no folder, --input naming no readable file, --data-dir naming a file.
+// range, --resources naming no folder, --input naming no readable file, --data-dir naming a file,
+// --line without --talk or not a whole number from 1.
 bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
 std::string appUsage(const std::string& program);
 

@@ -283,7 +283,11 @@ int runApplication(Application& app, const AppOptions& o) {
     }
     if (!app.applicationDidFinishLaunching()) {
         log("the application did not finish launching");
-        return 1;
+        Director::getInstance().reset();
+        platformTearDown();
+        GLView::destroy();
+        if (!o.headless) SDL_Quit();
+        return app.getExitStatus();
     }
     platformAfterLaunch(o);
     GLView* view = GLView::get();

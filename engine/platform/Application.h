@@ -23,8 +23,14 @@ public:
     const AppOptions& getOptions() const { return _options; }
     void setOptions(const AppOptions& o) { _options = o; }
 
+    // What the process exits with when launch fails (1 unless the game says otherwise: 2 for a
+    // command line the content cannot serve).
+    void setExitStatus(int status) { _exitStatus = status; }
+    int getExitStatus() const { return _exitStatus; }
+
 private:
     AppOptions _options;
+    int _exitStatus = 1;
 };
 
 }  // namespace engine

@@ -65,6 +65,12 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         {{"--resources", file}, false},
         {{"--data-dir", dir.file("new")}, true}, {{"--data-dir", file}, false},
         {{"--log", dir.file("log.txt")}, true},
+        {{"--talk", "tutorial_text_1"}, true}, {{"--talk", "tutorial_text_1", "--line", "3"}, true},
+        {{"--line", "3", "--talk", "gameclear_7a"}, true},
+        {{"--talk", ""}, false},             {{"--line", "3"}, false},
+        {{"--talk", "a", "--line", "0"}, false}, {{"--talk", "a", "--line", "-2"}, false},
+        {{"--talk", "a", "--line", "2.5"}, false}, {{"--talk", "a", "--line", "nan"}, false},
+        {{"--talk", "a", "--line", "1000001"}, false},
     };
     for (const char* number : {"--window-scale", "--run-seconds", "--time-scale", "--start-epoch"})
         for (const char* hostile : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "abc", "", "1e400", "0x"})
@@ -72,7 +78,7 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
     for (const char* hostile : {"nan", "inf", "-inf"}) cases.push_back({{"--screenshot", "a.png", "--screenshot-at", hostile}, false});
     // A value that is another option is a forgotten value, never a folder or file of that name.
     for (const char* option : {"--data-dir", "--resources", "--log", "--input", "--screenshot", "--seed", "--run-seconds",
-                               "--window-scale", "--time-scale", "--start-epoch"}) {
+                               "--window-scale", "--time-scale", "--start-epoch", "--talk"}) {
         cases.push_back({{option, "--autoplay"}, false});
         cases.push_back({{option}, false});
     }
@@ -95,6 +101,10 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         if (!c.ok) continue;
         if (c.args[0] == "--data-dir") {
             EXPECT_EQ(o.dataDir, c.args[1]);
+        }
+        if (c.args.size() == 4 && (c.args[0] == "--talk" || c.args[0] == "--line")) {
+            EXPECT_EQ(o.talkKey, c.args[0] == "--talk" ? c.args[1] : c.args[3]);
+            EXPECT_EQ(o.talkLine, 3);
         }
         if (c.args[0] == "--start-epoch") {
             EXPECT_EQ(*o.startEpoch, std::stod(c.args[1]));

@@ -55,41 +55,18 @@ public:
     const int* clock = nullptr;
 };
 
-class ConversationTest : public TalkTest {
+class ConversationTest : public TalkGameTest {
 protected:
     void SetUp() override {
-        TalkTest::SetUp();
-        engine::setLogToStderr(false);
-        auto& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({resourceRoot(), engine::sourceDir() + "/tests/fixtures/talk"});
-        dir = std::filesystem::temp_directory_path() /
-              ("orvane-talk-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        files.setWritablePath(dir.string());
-        engine::UserDefault::openAt((dir / "UserDefault.sqlite").string());
-        engine::Audio::setHeadless(true);
-        engine::Audio::set(nullptr);
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        TalkGameTest::SetUp();
+        engine::FileUtils::getInstance().addSearchPath(engine::sourceDir() + "/tests/fixtures/talk");
         owner = Owner::create();
         owner->clock = &frame;
         scene->addChild(owner);
     }
-    void TearDown() override {
-        TalkTest::TearDown();
-        engine::UserDefault::reset();
-        Ext::HostBridge::install(nullptr);
-        std::filesystem::remove_all(dir);
-        engine::setLogToStderr(true);
-    }
 
 public:
     // The skip cases drive the fixture from their own lambdas.
-    static engine::RecordingAudioEngine& audio() { return *engine::Audio::recording(); }
-
     TypewriterLayer* make(const std::string& key, int tag = kTag) {
         TypewriterLayer* layer = TypewriterLayer::create(owner, kScripts, key, tag);
         layer->setTextAllLoadEndHandler(&Owner::onAllEnd);
@@ -166,8 +143,6 @@ public:
     }
     static double now() { return engine::Clock::getInstance().now(); }
 
-    std::filesystem::path dir;
-    Ext::RecordingHostBridge* host = nullptr;
     Owner* owner = nullptr;
     engine::RefPtr<TypewriterLayer> current;
     int t0 = 0;

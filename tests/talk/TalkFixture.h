@@ -1,21 +1,32 @@
 // The world of the talk suite: a clean Director on the virtual clock, the built resource tree
 // (build/Resources: the real font, sheets, pictures and scene files) as the only resource folder,
 // empty texture and frame caches. Tests drive it through SceneDriver (its `frame` counts frames).
+// TalkGameTest adds a settings store, recording audio and a recording host bridge.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/EngineReset.h"
 #include "support/SceneDriver.h"
+#include "Classes/Platform/HostBridge.h"
+#include "Classes/Platform/RecordingHostBridge.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -47,6 +58,42 @@ protected:
     }
     engine::Scene* scene = nullptr;
     std::vector<std::string> savedPaths;
+};
+
+// The talk world with what a conversation writes and plays: a fresh settings store in a
+// temporary folder, recording audio and a recording host bridge.
+class TalkGameTest : public TalkTest {
+protected:
+    void SetUp() override {
+        TalkTest::SetUp();
+        engine::setLogToStderr(false);
+        dir = std::filesystem::temp_directory_path() /
+              ("orvane-talk-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::FileUtils::getInstance().setWritablePath(dir.string());
+        engine::UserDefault::openAt((dir / "UserDefault.sqlite").string());
+        engine::Audio::setHeadless(true);
+        engine::Audio::set(nullptr);
+        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
+        host = bridge.get();
+        Ext::HostBridge::install(std::move(bridge));
+    }
+    void TearDown() override {
+        TalkTest::TearDown();
+        engine::UserDefault::reset();
+        Ext::HostBridge::install(nullptr);
+        std::filesystem::remove_all(dir);
+        engine::setLogToStderr(true);
+    }
+
+public:
+    static engine::RecordingAudioEngine& audio() { return *engine::Audio::recording(); }
+
+protected:
+    std::filesystem::path dir;
+    Ext::RecordingHostBridge* host = nullptr;
 };
 
 // Characters (code points) of UTF-8 text: what the game counts in.
