@@ -236,27 +236,6 @@ void HeadlessDriver::run(double gameSeconds) {
     for (int i = 0; i < n; ++i) step();
 }
 
-void HeadlessDriver::tap(float x, float y) {
-    auto& ed = EventDispatcher::getInstance();
-    ed.touchBegan(900, {x, y});
-    step();
-    ed.touchEnded(900, {x, y});
-    step();
-}
-
-void HeadlessDriver::swipe(float x1, float y1, float x2, float y2, double seconds) {
-    auto& ed = EventDispatcher::getInstance();
-    ed.touchBegan(901, {x1, y1});
-    int n = std::max(1, static_cast<int>(std::lround(seconds / _dt)));
-    for (int i = 1; i <= n; ++i) {
-        step();
-        float t = static_cast<float>(i) / static_cast<float>(n);
-        ed.touchMoved(901, {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
-    }
-    ed.touchEnded(901, {x2, y2});
-    step();
-}
-
 int runApplication(Application& app, const AppOptions& o) {
     if (!o.logFile.empty()) setLogFile(o.logFile);
     Random::getInstance().seed(o.seed ? *o.seed

@@ -21,15 +21,14 @@ class Application;
 // Returns the process exit status (0 after a normal quit or --run-seconds).
 int runApplication(Application& app, const AppOptions& options);
 
-// The parts of a run that tests drive directly.
+// The headless frame loop for the soak suite and the benchmarks, which drive a whole run; scenario
+// tests tap and swipe through tests/support/SceneDriver.h.
 class HeadlessDriver {
 public:
     explicit HeadlessDriver(double timeScale = 1.0) : _dt(timeScale / 60.0) {}
     // One frame: clock + Director.
     void step();
     void run(double gameSeconds);
-    void tap(float x, float y);
-    void swipe(float x1, float y1, float x2, float y2, double seconds = 0.2);
     double gameTime() const { return _gameTime; }
     double frameStep() const { return _dt; }
 
