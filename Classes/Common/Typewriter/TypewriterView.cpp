@@ -1,57 +1,32 @@
 #include "Classes/Common/Typewriter/TypewriterView.h"
 
 #include "engine/base/Log.h"
-#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/SceneFile.h"
 
 namespace Typewriter {
 
-TypewriterView* TypewriterView::create() {
-    auto* view = new TypewriterView();
-    view->init();
-    view->autorelease();
-    return view;
-}
-
 TypewriterView* TypewriterView::createFromFile(const std::string& file) {
-    engine::SceneReader reader;
-    reader.getLoaderLibrary().registerClass(kClassName, [] { return static_cast<engine::Node*>(TypewriterView::create()); });
-    engine::RefPtr<engine::Node> root(reader.readFile(file));
-    auto* view = dynamic_cast<TypewriterView*>(root.get());
-    if (!view) {
-        engine::log("TypewriterView: \"%s\" gave no %s view", file.c_str(), kClassName);
-        return nullptr;
-    }
-    view->setAnimationManager(reader.getAnimationManager());
-    return view;
+    return engine::SceneFile::readAs<TypewriterView>(file, kClassName);
 }
 
-bool TypewriterView::assignMember(engine::Ref*, const std::string& name, engine::Node* node) {
-    if (name == "background") return engine::bindMember(_background, node, name);
-    if (name == "mainKaiwaLayer") return engine::bindMember(_mainKaiwaLayer, node, name);
-    if (name == "lCharaPos") return engine::bindMember(_lCharaPos, node, name);
-    if (name == "cCharaPos") return engine::bindMember(_cCharaPos, node, name);
-    if (name == "rCharaPos") return engine::bindMember(_rCharaPos, node, name);
-    if (name == "stillSprite") return engine::bindMember(_stillSprite, node, name);
-    if (name == "recollectionLayer") return engine::bindMember(_recollectionLayer, node, name);
-    if (name == "TextboxLayer") return engine::bindMember(_textboxLayer, node, name);
-    if (name == "textboxName") return engine::bindMember(_textboxName, node, name);
-    if (name == "name") return engine::bindMember(_name, node, name);
-    if (name == "LabelLayer") return engine::bindMember(_labelLayer, node, name);
-    return false;
-}
-
-engine::SelectorHandler TypewriterView::resolveMenuSelector(engine::Ref*, const std::string& name) {
-    if (name == "menuSelector") return engine::bindSelector(this, &TypewriterView::__menuSelector);
-    return {};
-}
-
-engine::SelectorHandler TypewriterView::resolveControlSelector(engine::Ref*, const std::string& name) {
-    if (name == "tapTextBox") return engine::bindSelector(this, &TypewriterView::tapTextBox);
-    return {};
+TypewriterView::TypewriterView() {
+    bindMember("background", _background);
+    bindMember("mainKaiwaLayer", _mainKaiwaLayer);
+    bindMember("lCharaPos", _lCharaPos);
+    bindMember("cCharaPos", _cCharaPos);
+    bindMember("rCharaPos", _rCharaPos);
+    bindMember("stillSprite", _stillSprite);
+    bindMember("recollectionLayer", _recollectionLayer);
+    bindMember("TextboxLayer", _textboxLayer);
+    bindMember("textboxName", _textboxName);
+    bindMember("name", _name);
+    bindMember("LabelLayer", _labelLayer);
+    bindSelector("menuSelector", &TypewriterView::__menuSelector);
+    bindSelector("tapTextBox", &TypewriterView::tapTextBox);
 }
 
 void TypewriterView::runTimeline(const std::string& name) {
-    if (_animationManager) _animationManager->runTimeline(name);
+    if (engine::AnimationManager* manager = getAnimationManager()) manager->runTimeline(name);
 }
 
 void TypewriterView::__menuSelector(engine::Ref* sender) {

@@ -2,10 +2,10 @@
 // the background and still sprites, the recollection overlay, the three character slots, the
 // text box with its name plate and text holder, and the skip button.
 //
-// The view is the file's member assigner and selector resolver. It binds (and retains)
-// "background", "mainKaiwaLayer", "lCharaPos", "cCharaPos", "rCharaPos", "stillSprite",
-// "recollectionLayer", "TextboxLayer", "textboxName", "name" and "LabelLayer"; a member the file
-// does not give stays null and the steps that use it are skipped. "menuSelector" (the skip button)
+// The view is the file's root class (engine::SceneFileRoot). It binds (and retains) "background",
+// "mainKaiwaLayer", "lCharaPos", "cCharaPos", "rCharaPos", "stillSprite", "recollectionLayer",
+// "TextboxLayer", "textboxName", "name" and "LabelLayer"; a member the file does not give, or
+// gives with the wrong kind, is logged and stays null, and the steps that use it are skipped. "menuSelector" (the skip button)
 // calls the menu handler and "tapTextBox" (the text box) the text-box handler; with no handler
 // set they log and do nothing.
 //
@@ -19,27 +19,19 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/SelectorResolver.h"
+#include "engine/scenefile/SceneFileRoot.h"
 
 namespace Typewriter {
 
-class TypewriterView : public engine::Layer, public engine::SelectorResolver, public engine::MemberAssigner {
+class TypewriterView : public engine::Layer, public engine::SceneFileRoot {
 public:
     static constexpr const char* kSceneFile = "ccbItems/TextBox.ccbi";
     static constexpr const char* kClassName = "mainLayer";
 
-    static TypewriterView* create();
-    // Reads the scene file with its own reader; null (logged) when the file gives no view.
+    // engine::SceneFile::readAs with the class name "mainLayer": null (logged) when the file gives
+    // no view.
     static TypewriterView* createFromFile(const std::string& file = kSceneFile);
 
-    bool assignMember(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    engine::SelectorHandler resolveMenuSelector(engine::Ref* target, const std::string& name) override;
-    engine::SelectorHandler resolveControlSelector(engine::Ref* target, const std::string& name) override;
-
-    // Retains manager, releasing the one before.
-    void setAnimationManager(engine::AnimationManager* manager) { _animationManager = manager; }
-    engine::AnimationManager* getAnimationManager() const { return _animationManager.get(); }
     // Runs a timeline of the file (an unknown one is logged by the manager).
     void runTimeline(const std::string& name);
 
@@ -70,13 +62,13 @@ public:
     void onExit() override;
 
 protected:
-    TypewriterView() = default;
+    friend class engine::SceneFile;  // readAs constructs it
+    TypewriterView();
 
 private:
     engine::RefPtr<engine::Sprite> _background, _stillSprite, _recollectionLayer, _textboxName, _name;
     engine::RefPtr<engine::Layer> _mainKaiwaLayer, _lCharaPos, _cCharaPos, _rCharaPos, _labelLayer;
     engine::RefPtr<engine::Node> _textboxLayer;
-    engine::RefPtr<engine::AnimationManager> _animationManager;
     common::CallBackHandler<engine::Ref*> _menuHandler;
     common::CallBackHandler<engine::Ref*> _textBoxHandler;
 };
