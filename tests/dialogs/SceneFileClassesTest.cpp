@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/Common/Characters/Character.h"
+#include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct SceneClass {
     const char* name;
+    const char* who;  // the class as log lines name it
     const char* file;
     std::function<engine::RefPtr<engine::Node>()> make;
     // The slot of the member a case breaks, read from what make gave (unset: not readable).
@@ -60,10 +62,10 @@ TEST_P(SceneFileClassesTest, AMissingMemberIsReportedOneWay) {
     const SceneClass& c = GetParam();
     engine::RefPtr<engine::Node> made;
     std::string line = buildAndFind(replaced(readBuilt(c.file), c.dropFrom, ""), "",
-                                    std::string(c.name) + ": " + c.file + ": no member \"" + c.member + "\" (" +
+                                    std::string(c.who) + ": " + c.file + ": no member \"" + c.member + "\" (" +
                                         c.kind + "); the steps that use it are skipped",
                                     made);
-    EXPECT_EQ(line.rfind(c.name, 0), 0u) << line;
+    EXPECT_EQ(line.rfind(c.who, 0), 0u) << line;
     ASSERT_NE(made, nullptr) << "the class is still built";
     if (c.slot) {
         EXPECT_EQ(c.slot(made), nullptr);
@@ -87,22 +89,29 @@ engine::RefPtr<engine::Node> held(engine::Node* n) { return engine::RefPtr<engin
 INSTANTIATE_TEST_SUITE_P(
     Classes, SceneFileClassesTest,
     ::testing::Values(
-        SceneClass{"MainGame", MainGame::kSceneFile, [] { return held(MainGame::create()); },
+        SceneClass{"MainGame", "MainGame", MainGame::kSceneFile, [] { return held(MainGame::create()); },
                    nullptr,  // its members are its own
                    "whiteLayer", "LayerColor", "member = whiteLayer", "LayerColor whiteLayer {", "Layer whiteLayer {",
                    "Layer"},
-        SceneClass{"MenuLayer", MenuLayer::kSceneFile, [] { return held(MenuLayer::create()); },
+        SceneClass{"MenuLayer", "MenuLayer", MenuLayer::kSceneFile, [] { return held(MenuLayer::create()); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<MenuLayer*>(n)->getStatusExpLabel(); },
                    "statusExpLabel", "Label", "member = statusExpLabel", "Label statusExpLabel {",
                    "Sprite statusExpLabel {", "Sprite"},
-        SceneClass{"CharacterView", "ccbItems/Chara01.ccbi",
+        SceneClass{"CharacterView", "CharacterView", "ccbItems/Chara01.ccbi",
                    [] { return held(common::Character::create(1)->getCurrentView()); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<CharacterView*>(n)->getMayu(); }, "mayu",
                    "Sprite", "member = mayu; ", "Sprite mayu {", "Node mayu {", "Node"},
-        SceneClass{"GeneralDialog", GeneralDialog::kSceneFile,
+        SceneClass{"GeneralDialog", "GeneralDialog", GeneralDialog::kSceneFile,
                    [] { return held(GeneralDialogCreator::createLayer("quest_not_clear")); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<GeneralDialog*>(n)->getLabel(); }, "label",
-                   "Label", "member = label", "Label label {", "Sprite label {", "Sprite"}),
+                   "Label", "member = label", "Label label {", "Sprite label {", "Sprite"},
+        SceneClass{"TypewriterView", "Typewriter::TypewriterView", Typewriter::TypewriterView::kSceneFile,
+                   [] { return held(Typewriter::TypewriterView::createFromFile()); },
+                   [](engine::Node* n) -> engine::Node* {
+                       return static_cast<Typewriter::TypewriterView*>(n)->getStillSprite();
+                   },
+                   "stillSprite", "Sprite", "member = stillSprite", "Sprite stillSprite {", "Node stillSprite {",
+                   "Node"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
