@@ -89,9 +89,11 @@ Value& operator/(Value& v, int index) { return v.asValueVector().at(static_cast<
 ValueMap& asMap(Value& v) { return v.asValueMap(); }
 
 // An ASCII bitmap font as the asset compiler writes it (only the char lines matter here).
-std::string asciiFont() {
+std::string asciiFont(int advance = 1) {
     std::string fnt = "info face=\"Test\" size=40 unicode=1\ncommon lineHeight=48 base=38 scaleW=256 scaleH=256 pages=1\n";
-    for (int c = 32; c < 127; ++c) fnt += "char id=" + std::to_string(c) + " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0 chnl=15\n";
+    for (int c = 32; c < 127; ++c)
+        fnt += "char id=" + std::to_string(c) + " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=" +
+               std::to_string(advance) + " page=0 chnl=15\n";
     return fnt;
 }
 
@@ -268,6 +270,35 @@ INSTANTIATE_TEST_SUITE_P(
                },
                {"text/commText.plist: tutorial_text_1.serifDic.1.character.illustType: no expression \"smile\" for character type 1 in "
                 "charaIllustType"}},
+        Broken{"UnknownCodes",
+               [](const Content& c) {
+                   c.edit("text/commText.plist", [](Value& r) {
+                       Value& line = r / "tutorial_text_1" / "serifDic" / "1";
+                       line / "character" / "actionStartType" = Value(15);
+                       line / "character" / "actionEndType" = Value(-3);
+                       line / "soundStart" = Value(ValueMap{{"bgm", Value(ValueMap{{"flag", Value(true)}, {"type", Value(6)}})},
+                                                            {"se", Value(7)}});
+                       line / "soundEnd" = Value(ValueMap{{"se", Value(0)}, {"bgm", Value(ValueMap{{"flag", Value(false)},
+                                                                                                   {"type", Value(99)}})}});
+                   });
+               },
+               {"text/commText.plist: tutorial_text_1.serifDic.1.soundStart.bgm.type: no music type 6 (1 to 5; 99 stops the music)",
+                "text/commText.plist: tutorial_text_1.serifDic.1.soundStart.se: no effect 7 (1 to 5; 99 stops every effect; 0 none)",
+                "text/commText.plist: tutorial_text_1.serifDic.1.character.actionStartType: no action 15 (0 to 14)",
+                "text/commText.plist: tutorial_text_1.serifDic.1.character.actionEndType: no action -3 (0 to 14)"}},
+        Broken{"CharacterEntryKeyMissing",
+               [](const Content& c) {
+                   c.edit("text/commText.plist",
+                          [](Value& r) { asMap(r / "tutorial_text_1" / "serifDic" / "1" / "character").erase("visibleFlag"); });
+               },
+               {"text/commText.plist: tutorial_text_1.serifDic.1.character.visibleFlag: missing"}},
+        Broken{"CharacterTypeNotInTheTable",
+               [](const Content& c) {
+                   c.edit("text/commText.plist",
+                          [](Value& r) { r / "tutorial_text_1" / "serifDic" / "1" / "character" / "characterType" = Value(3); });
+               },
+               {"text/commText.plist: tutorial_text_1.serifDic.1.character.characterType: no expression \"Def\" for character type 3 "
+                "in charaIllustType"}},
         Broken{"StillRecordMissing",
                [](const Content& c) { c.edit("text/StillStories.plist", [](Value& r) { asMap(r).erase("gameclear_7b"); }); },
                {"text/StillStories.plist: gameclear_7b: missing (a still of gameInfo/AllCharacters.plist storyStill opens it)"}},
@@ -301,6 +332,35 @@ TEST(Lint, PicturesAreCheckedOnceTheirFolderExists) {
     for (const char* k : {"1", "2", "3a", "3b", "7a", "7b", "7d"}) c.asset(std::string("ccbResources/EvolutionDialog/form_") + k + ".png");
     EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"gameInfo/AllCharacters.plist: MainCharacters[6].PicBookInfos.stillPath: "
                                                          "no picture \"ccbResources/EvolutionDialog/form_7c.png\""});
+}
+
+// The sound a music or effect code plays must be in the built tree once its folder is.
+TEST(Lint, SoundsOfTheCodesAreCheckedOnceTheirFolderExists) {
+    Content c;
+    c.edit("text/commText.plist", [](Value& r) {
+        r / "tutorial_text_1" / "serifDic" / "1" / "soundStart" =
+            Value(ValueMap{{"bgm", Value(ValueMap{{"flag", Value(true)}, {"type", Value(2)}})}, {"se", Value(3)}});
+    });
+    EXPECT_EQ(c.lint().lines(), std::vector<std::string>{});
+    c.asset("Sounds/kaiwa.mp3");
+    EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"text/commText.plist: tutorial_text_1.serifDic.1.soundStart.se: "
+                                                         "no sound \"Sounds/se_gatan.mp3\""});
+}
+
+// A text the box cannot show whole: more than 3 lines, or a line wider than the box at size 24.
+TEST(Lint, ConversationTextsMustFitTheTextBox) {
+    Content c;
+    const std::string wide(46, 'm');  // 46 x 20 x 0.6 = 552, the box holds 540
+    c.edit("text/commText.plist", [&](Value& r) {
+        r / "tutorial_text_1" / "serifDic" / "1" / "serif" = Value("one\ntwo\nthree\nfour");
+        r / "sub_evolution_2_33" / "serifDic" / "1" / "serif" = Value(std::string(45, 'm') + "\n" + wide);
+    });
+    c.asset("fonts/orvaneFont.fnt", asciiFont(20));
+    EXPECT_EQ(c.lint().lines(),
+              (std::vector<std::string>{
+                  "text/commText.plist: sub_evolution_2_33.serifDic.1.serif: warning: line 2 is 552 wide; the text box holds 540 "
+                  "(about 38 letters): break it",
+                  "text/commText.plist: tutorial_text_1.serifDic.1.serif: warning: 4 lines: the text box shows 3"}));
 }
 
 TEST(Lint, NamesTheManifestMarksLaterAreNotMissingYet) {

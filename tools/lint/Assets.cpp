@@ -155,6 +155,21 @@ void Assets::checkPicture(Report& report, const std::string& file, const std::st
     if (find(picture).empty() && !pending("file", picture)) report.error(file, path, "no picture \"" + picture + "\"");
 }
 
+void Assets::checkSound(Report& report, const std::string& file, const std::string& path, const std::string& sound) {
+    if (!folderExists(parentFolder(sound))) return;
+    if (find(sound).empty() && !pending("file", sound)) report.error(file, path, "no sound \"" + sound + "\"");
+}
+
+std::optional<float> Assets::textWidth(const std::string& line) {
+    if (!fontGlyphs()) return std::nullopt;
+    float width = 0;
+    for (char32_t cp : codePoints(line)) {
+        auto it = _advances.find(cp);
+        if (it != _advances.end()) width += static_cast<float>(it->second);
+    }
+    return width;
+}
+
 const std::set<std::string>* Assets::sheetFrames(const std::string& sheet) {
     auto it = _sheets.find(sheet);
     if (it == _sheets.end()) {
@@ -196,7 +211,11 @@ const std::set<char32_t>* Assets::fontGlyphs() {
                 if (line.rfind("char ", 0) != 0) continue;
                 std::size_t at = line.find(" id=");
                 if (at == std::string::npos) continue;
-                ids.insert(static_cast<char32_t>(std::strtoul(line.c_str() + at + 4, nullptr, 10)));
+                const auto id = static_cast<char32_t>(std::strtoul(line.c_str() + at + 4, nullptr, 10));
+                ids.insert(id);
+                std::size_t advance = line.find(" xadvance=");
+                if (advance != std::string::npos)
+                    _advances[id] = static_cast<int>(std::strtol(line.c_str() + advance + 10, nullptr, 10));
             }
             glyphs = std::move(ids);
         }

@@ -42,6 +42,11 @@ public:
     // A picture named by content: an error when its folder exists but the file does not, or when
     // the name would leave the resource tree.
     void checkPicture(Report& report, const std::string& file, const std::string& path, const std::string& picture);
+    // A sound file named by content (through a code): the same rule as a picture.
+    void checkSound(Report& report, const std::string& file, const std::string& path, const std::string& sound);
+    // The width of one line of text in the font's units (the sum of its letters' advances), or
+    // nothing while the font does not exist.
+    std::optional<float> textWidth(const std::string& line);
     // A frame of a sprite sheet (a texture-packer property list): an error when the sheet exists
     // and has no such frame.
     void checkFrame(Report& report, const std::string& file, const std::string& path, const std::string& sheet,
@@ -69,6 +74,7 @@ private:
     std::vector<Pending> _pending;
     std::map<std::string, std::optional<std::set<std::string>>> _sheets;
     std::optional<std::optional<std::set<char32_t>>> _glyphs;
+    std::map<char32_t, int> _advances;
     std::vector<ShownText> _texts;
 };
 

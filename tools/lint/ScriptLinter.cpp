@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Classes/Common/Typewriter/TypewriterCodes.h"
 #include "tools/lint/Fields.h"
 
 namespace lint {
@@ -115,6 +116,7 @@ void ScriptLinter::checkLine(const std::string& path, const Value& line, const V
         if (serif->asString().empty())
             _report.error(kCommText, f.pathOf("serif"), "empty (the line would only end on a tap)");
         _assets.addText(kCommText, f.pathOf("serif"), serif->asString());
+        checkTextFits(f.pathOf("serif"), serif->asString());
     }
     for (const char* flag : {"fadeFlag", "fadeShortFlag", "nameFlag", "nameNoneFlag", "onRecollection"})
         f.opt(flag, Kind::Boolean);
@@ -135,15 +137,50 @@ void ScriptLinter::checkImage(const std::string& path, const Value& image) {
     f.finish();
 }
 
+void ScriptLinter::checkTextFits(const std::string& path, const std::string& text) {
+    std::vector<std::string> rows(1);
+    for (char c : text) {
+        if (c == '\n') rows.emplace_back();
+        else rows.back() += c;
+    }
+    if (static_cast<int>(rows.size()) > Typewriter::kTextLines)
+        _report.warning(kCommText, path, std::to_string(rows.size()) + " lines: the text box shows " +
+                                             std::to_string(Typewriter::kTextLines));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::optional<float> width = _assets.textWidth(rows[i]);
+        if (!width) return;
+        const float shown = *width * Typewriter::kTextScale;
+        if (shown > Typewriter::kTextAreaWidth)
+            _report.warning(kCommText, path, "line " + std::to_string(i + 1) + " is " + std::to_string(static_cast<int>(shown)) +
+                                                 " wide; the text box holds " +
+                                                 std::to_string(static_cast<int>(Typewriter::kTextAreaWidth)) +
+                                                 " (about 38 letters): break it");
+    }
+}
+
 void ScriptLinter::checkSound(const std::string& path, const Value& sound) {
     Fields f(_report, kCommText, path, sound);
     if (const Value* bgm = f.opt("bgm", Kind::Dict)) {
         Fields b(_report, kCommText, f.pathOf("bgm"), *bgm);
         b.req("flag", Kind::Boolean);
-        b.req("type", Kind::Integer);
+        if (const Value* type = b.req("type", Kind::Integer)) {
+            const Typewriter::SoundCode* code = Typewriter::findBgm(type->asInt());
+            if (!code)
+                _report.error(kCommText, b.pathOf("type"),
+                              "no music type " + std::to_string(type->asInt()) + " (1 to 5; 99 stops the music)");
+            else if (code->path)
+                _assets.checkSound(_report, kCommText, b.pathOf("type"), code->path);
+        }
         b.finish();
     }
-    f.opt("se", Kind::Integer);
+    if (const Value* se = f.opt("se", Kind::Integer); se && se->asInt() > 0) {
+        const Typewriter::SoundCode* code = Typewriter::findSe(se->asInt());
+        if (!code)
+            _report.error(kCommText, f.pathOf("se"),
+                          "no effect " + std::to_string(se->asInt()) + " (1 to 5; 99 stops every effect; 0 none)");
+        else if (code->path)
+            _assets.checkSound(_report, kCommText, f.pathOf("se"), code->path);
+    }
     f.finish();
 }
 
@@ -153,8 +190,13 @@ void ScriptLinter::checkCharacter(const std::string& path, const Value& entry, c
     const Value* position = f.req("position", Kind::Integer);
     const Value* type = f.req("characterType", Kind::Integer);
     f.req("visibleFlag", Kind::Boolean);
-    f.req("actionStartType", Kind::Integer);
-    f.req("actionEndType", Kind::Integer);
+    for (const char* action : {"actionStartType", "actionEndType"}) {
+        const Value* v = f.req(action, Kind::Integer);
+        if (v && v->asInt() != Typewriter::kActionNone && !Typewriter::findAction(v->asInt()))
+            _report.error(kCommText, f.pathOf(action),
+                          "no action " + std::to_string(v->asInt()) + " (0 to " +
+                              std::to_string(Typewriter::kLastActionCode) + ")");
+    }
     const Value* illust = f.opt("illustType", Kind::String);
     f.finish();
 

@@ -31,6 +31,8 @@ private:
     void checkCharacter(const std::string& path, const engine::Value& entry, const engine::ValueMap& expressions,
                         std::vector<int>& positions);
     void checkSound(const std::string& path, const engine::Value& sound);
+    // At most the text box's lines, each no wider than it (once the font exists): warnings.
+    void checkTextFits(const std::string& path, const std::string& text);
     void checkImage(const std::string& path, const engine::Value& image);
     // "1" to "N" without gaps; returns the lines in order (null for a key not there).
     std::vector<const engine::Value*> numberedLines(const std::string& file, const std::string& path,

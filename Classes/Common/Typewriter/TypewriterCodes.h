@@ -121,6 +121,12 @@ inline const SoundCode* findSound(const SoundCode (&table)[N], int code) {
 inline const SoundCode* findBgm(int type) { return findSound(kBgmCodes, type); }
 inline const SoundCode* findSe(int se) { return findSound(kSeCodes, se); }
 
+// What the text box of ccbItems/TextBox.ccbi holds: 3 lines, each up to this wide in design
+// units at the text's size (24 of the font's 40), about 38 letters.
+inline constexpr int kTextLines = 3;
+inline constexpr float kTextAreaWidth = 540;
+inline constexpr float kTextScale = 24.0f / 40.0f;
+
 // The scripts that close quietly when read to the end (the game clears, before their ending).
 inline constexpr const char* kQuietCloseKeys[] = {"gameclear_7a", "gameclear_7b", "gameclear_7c", "gameclear_7d"};
 
