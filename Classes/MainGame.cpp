@@ -146,17 +146,17 @@ void MainGame::onEnter() {
     engine::Layer::onEnter();
     log("MainGame::onEnter");
     registerObservers();
-    int now = common::CommFunc::getNowTime();
-    log("現在の時間(UNIXTIME):%d", now);
+    const std::int64_t now = common::CommFunc::getNowTime();
+    log("現在の時間(UNIXTIME):%lld", static_cast<long long>(now));
 
     _menuLayer = MenuLayer::create();
     if (_menuLayer) addChild(_menuLayer, kZMenuLayer, kTagMenuLayer);
 
     if (isReturningPlayer() || _forceEntryCatchUp) {
-        int prev = common::DataManager::getInstance()->getEnemyPrevSummonsTime();
+        const std::int64_t prev = common::DataManager::getInstance()->getEnemyPrevSummonsTime();
         int interval = common::SimFunc::getEnemySummonsInterval();
-        // A clock set backwards counts as no time away.
-        long long elapsed = std::max(0LL, static_cast<long long>(now) - prev);
+        // A clock set backwards counts as no time away. Both times lie within +-kTimeLimit.
+        const std::int64_t elapsed = std::max<std::int64_t>(0, now - prev);
         if (elapsed < interval) {
             if (_menuLayer) _menuLayer->adventStartCountDown(interval - static_cast<int>(elapsed));
         } else {
@@ -369,7 +369,7 @@ void MainGame::expItemGot(engine::Ref* sender) {
     }
     if (_isEventRunning) return;
     auto* data = common::DataManager::getInstance();
-    int exp = data->getCurrentExp() + common::SimFunc::kExpPerItem;
+    int exp = common::CommFunc::saturatedSum(data->getCurrentExp(), common::SimFunc::kExpPerItem);
     data->setExp(exp);
     data->addTotalExpItem();
     engine::ValueMap info = common::SimFunc::getMainCharacterInfo();

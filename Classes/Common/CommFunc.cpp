@@ -41,9 +41,12 @@ bool takesThreeIntsAtMost(const char* format) {
 
 }  // namespace
 
-int CommFunc::getNowTime() {
-    const auto seconds = static_cast<std::int64_t>(std::floor(engine::Clock::getInstance().now()));
-    return static_cast<int>(static_cast<std::int32_t>(seconds));
+std::int64_t CommFunc::getNowTime() {
+    const double now = std::floor(engine::Clock::getInstance().now());
+    // Compared as doubles first: converting one outside the 64-bit range is undefined.
+    if (!(now > static_cast<double>(-kTimeLimit))) return -kTimeLimit;  // also NaN
+    if (now >= static_cast<double>(kTimeLimit)) return kTimeLimit;
+    return static_cast<std::int64_t>(now);
 }
 
 engine::Value CommFunc::getNowTimeYMD(const char* format) {
@@ -51,7 +54,7 @@ engine::Value CommFunc::getNowTimeYMD(const char* format) {
         engine::log("CommFunc::getNowTimeYMD: unsupported format \"%s\"", format ? format : "(null)");
         return engine::Value(std::string());
     }
-    const auto now = static_cast<std::int64_t>(std::floor(engine::Clock::getInstance().now()));
+    const std::int64_t now = getNowTime();
     const std::tm local = engine::Clock::getInstance().localTime(now);
     char buf[128];
 #pragma GCC diagnostic push

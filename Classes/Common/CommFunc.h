@@ -17,8 +17,16 @@ class CommFunc {
 public:
     // The game's clock, on engine::Clock (virtual in headless runs and tests).
 
-    // Whole seconds since the Unix epoch, held as a signed 32-bit integer like every stored time.
-    static int getNowTime();
+    // Whole seconds since the Unix epoch in 64 bits, like every stored time, so nothing wraps in
+    // 2038. Clamped to +-kTimeLimit, as stored times are when read: any difference of two fits.
+    static std::int64_t getNowTime();
+    static constexpr std::int64_t kTimeLimit = (std::int64_t{1} << 62) - 1;
+    static std::int64_t clampTime(std::int64_t t) { return t < -kTimeLimit ? -kTimeLimit : t > kTimeLimit ? kTimeLimit : t; }
+    // a + b held within the 32-bit range: counts read from the store may hold anything.
+    static int saturatedSum(int a, std::int64_t b) {
+        const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+        return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
+    }
     // Today's local date (the TZ zone) formatted with format, given the year, the month (1-12)
     // and the day as three ints in that order: "%d-%d-%d" gives "2024-3-5". A format with any
     // conversion other than integer ones (or more than three) gives "" and a log line.

@@ -20,10 +20,9 @@ std::function<int()>& releaseStatusSource() {
     return source;
 }
 
-// now - then, computed in 64 bits so that no value of either overflows.
-std::int64_t elapsedSince(int then) {
-    return static_cast<std::int64_t>(CommFunc::getNowTime()) - static_cast<std::int64_t>(then);
-}
+// now - then: both lie within +-kTimeLimit, so the difference fits in 64 bits.
+std::int64_t elapsedSince(std::int64_t then) { return CommFunc::getNowTime() - then; }
+
 
 }  // namespace
 
@@ -49,6 +48,15 @@ void DataManager::setBool(const std::string& key, bool value) {
 
 void DataManager::setInt(const std::string& key, int value) {
     store().setIntegerForKey(key, value);
+    store().flush();
+}
+
+std::int64_t DataManager::getTime(const std::string& key, std::int64_t fallback) {
+    return CommFunc::clampTime(store().getInteger64ForKey(key, fallback));
+}
+
+void DataManager::setTime(const std::string& key, std::int64_t value) {
+    store().setInteger64ForKey(key, value);
     store().flush();
 }
 
@@ -89,23 +97,25 @@ void DataManager::setNowGameCleared(bool flag) { setBool("sim_now_game_cleared",
 int DataManager::getEvolutionChoiced() { return getInt("sim_evolution_choiced", 0); }
 void DataManager::setEvolutionChoiced(int branch) { setInt("sim_evolution_choiced", branch); }
 
-int DataManager::getEnemyPrevSummonsTime() { return getInt("sim_enemy_previous_summons_time", 0); }
-void DataManager::setEnemyPrevSummonsTime(int time) { setInt("sim_enemy_previous_summons_time", std::max(time, 0)); }
-int DataManager::getSummonCountDownLatestTime() {
-    return getInt("sim_summons_countdown_latest_log_time", CommFunc::getNowTime());
+std::int64_t DataManager::getEnemyPrevSummonsTime() { return getTime("sim_enemy_previous_summons_time", 0); }
+void DataManager::setEnemyPrevSummonsTime(std::int64_t time) {
+    setTime("sim_enemy_previous_summons_time", std::max<std::int64_t>(time, 0));
+}
+std::int64_t DataManager::getSummonCountDownLatestTime() {
+    return getTime("sim_summons_countdown_latest_log_time", CommFunc::getNowTime());
 }
 void DataManager::setSummonCountDownLatestTime() {
-    setInt("sim_summons_countdown_latest_log_time", CommFunc::getNowTime());
+    setTime("sim_summons_countdown_latest_log_time", CommFunc::getNowTime());
 }
 int DataManager::getScratchLife() { return getInt("sim_scratch_life", 5); }
 void DataManager::setScratchLife(int life) { setInt("sim_scratch_life", life); }
-int DataManager::getScratchPrevPlayTime() { return getInt("sim_scratch_previous_play_time", 0); }
-void DataManager::setScratchPrevPlayTime(int time) { setInt("sim_scratch_previous_play_time", time); }
-int DataManager::getScratchCountDownLatestTime() {
-    return getInt("sim_scratch_countdown_latest_log_time", CommFunc::getNowTime());
+std::int64_t DataManager::getScratchPrevPlayTime() { return getTime("sim_scratch_previous_play_time", 0); }
+void DataManager::setScratchPrevPlayTime(std::int64_t time) { setTime("sim_scratch_previous_play_time", time); }
+std::int64_t DataManager::getScratchCountDownLatestTime() {
+    return getTime("sim_scratch_countdown_latest_log_time", CommFunc::getNowTime());
 }
 void DataManager::setScratchCountDownLatestTime() {
-    setInt("sim_scratch_countdown_latest_log_time", CommFunc::getNowTime());
+    setTime("sim_scratch_countdown_latest_log_time", CommFunc::getNowTime());
 }
 
 bool DataManager::isGrantDailyBonus() {
@@ -125,24 +135,28 @@ bool DataManager::isBatchList(const std::string& key) { return getBool(familyKey
 void DataManager::setBatchList(const std::string& key, bool flag) { setBool(familyKey("sim_batch_", key), flag); }
 
 int DataManager::getTotalAppLaunch() { return getInt("sim_total_app_launch", 0); }
-void DataManager::addTotalAppLaunch() { setInt("sim_total_app_launch", getTotalAppLaunch() + 1); }
+void DataManager::addTotalAppLaunch() { setInt("sim_total_app_launch", CommFunc::saturatedSum(getTotalAppLaunch(), 1)); }
 int DataManager::getTotalScratch() { return getInt("sim_total_scratch", 0); }
-void DataManager::addTotalScratch() { setInt("sim_total_scratch", getTotalScratch() + 1); }
+void DataManager::addTotalScratch() { setInt("sim_total_scratch", CommFunc::saturatedSum(getTotalScratch(), 1)); }
 int DataManager::getTotalExpItem() { return getInt("sim_total_exp_item", 0); }
-void DataManager::addTotalExpItem() { setInt("sim_total_exp_item", getTotalExpItem() + 1); }
+void DataManager::addTotalExpItem() { setInt("sim_total_exp_item", CommFunc::saturatedSum(getTotalExpItem(), 1)); }
 int DataManager::getTotalGameClear() { return getInt("sim_total_game_clear", 0); }
-void DataManager::addTotalGameClear() { setInt("sim_total_game_clear", getTotalGameClear() + 1); }
+void DataManager::addTotalGameClear() { setInt("sim_total_game_clear", CommFunc::saturatedSum(getTotalGameClear(), 1)); }
 int DataManager::getTotalPicBookSnsShared() { return getInt("sim_total_pic_book_sns_shared_count", 0); }
 void DataManager::addTotalPicBookSnsShared() {
-    setInt("sim_total_pic_book_sns_shared_count", getTotalPicBookSnsShared() + 1);
+    setInt("sim_total_pic_book_sns_shared_count", CommFunc::saturatedSum(getTotalPicBookSnsShared(), 1));
 }
 
 int DataManager::isItemExpAppear() { return getInt("simExpAppear", 0); }
-void DataManager::addItemExpAppear(int n) { setInt("simExpAppear", isItemExpAppear() + n); }
-void DataManager::useItemExpAppear(int n) { setInt("simExpAppear", isItemExpAppear() - n); }
+void DataManager::addItemExpAppear(int n) { setInt("simExpAppear", CommFunc::saturatedSum(isItemExpAppear(), n)); }
+void DataManager::useItemExpAppear(int n) {
+    setInt("simExpAppear", CommFunc::saturatedSum(isItemExpAppear(), -static_cast<std::int64_t>(n)));
+}
 int DataManager::isItemEnemyAppear() { return getInt("simEnemyAppear", 0); }
-void DataManager::addItemEnemyAppear(int n) { setInt("simEnemyAppear", isItemEnemyAppear() + n); }
-void DataManager::useItemEnemyAppear(int n) { setInt("simEnemyAppear", isItemEnemyAppear() - n); }
+void DataManager::addItemEnemyAppear(int n) { setInt("simEnemyAppear", CommFunc::saturatedSum(isItemEnemyAppear(), n)); }
+void DataManager::useItemEnemyAppear(int n) {
+    setInt("simEnemyAppear", CommFunc::saturatedSum(isItemEnemyAppear(), -static_cast<std::int64_t>(n)));
+}
 // Committed like every other write, so a kill between the flag and the item count loses neither.
 bool DataManager::isFirstItemExpAppear() { return getBool("simFirstExpAppear", false); }
 void DataManager::setFirstItemExpAppear(bool flag) { setBool("simFirstExpAppear", flag); }

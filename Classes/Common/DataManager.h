@@ -7,6 +7,7 @@
 // A missing key answers the default listed beside its getter. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -55,16 +56,17 @@ public:
     int getEvolutionChoiced();  // 0
     void setEvolutionChoiced(int branch);
 
-    // Times are getNowTime() values.
-    int getEnemyPrevSummonsTime();  // 0
-    void setEnemyPrevSummonsTime(int time);  // a negative time is stored as 0
-    int getSummonCountDownLatestTime();  // the current time
+    // Times are getNowTime() values: 64-bit seconds since 1970 (rows written as 32-bit values
+    // read the same), clamped to +-CommFunc::kTimeLimit when read.
+    std::int64_t getEnemyPrevSummonsTime();  // 0
+    void setEnemyPrevSummonsTime(std::int64_t time);  // a negative time is stored as 0
+    std::int64_t getSummonCountDownLatestTime();  // the current time
     void setSummonCountDownLatestTime();  // stores the current time
     int getScratchLife();  // 5
     void setScratchLife(int life);
-    int getScratchPrevPlayTime();  // 0
-    void setScratchPrevPlayTime(int time);
-    int getScratchCountDownLatestTime();  // the current time
+    std::int64_t getScratchPrevPlayTime();  // 0
+    void setScratchPrevPlayTime(std::int64_t time);
+    std::int64_t getScratchCountDownLatestTime();  // the current time
     void setScratchCountDownLatestTime();  // stores the current time
 
     // The key is "sim_daily_bonus_" + today's local date (getNowTimeYMD("%d-%d-%d")).
@@ -76,7 +78,7 @@ public:
     bool isBatchList(const std::string& key);  // false
     void setBatchList(const std::string& key, bool flag);
 
-    // Counters (0 when absent); each add reads, adds 1 and stores.
+    // Counters (0 when absent); each add reads, adds 1 and stores, stopping at INT_MAX.
     int getTotalAppLaunch();
     void addTotalAppLaunch();
     int getTotalScratch();
@@ -88,7 +90,8 @@ public:
     int getTotalPicBookSnsShared();
     void addTotalPicBookSnsShared();
 
-    // Item counts (0 when absent). use... has no floor: callers check the count first.
+    // Item counts (0 when absent). use... has no floor: callers check the count first. Both
+    // stop at the ends of the 32-bit range rather than wrap.
     int isItemExpAppear();
     void addItemExpAppear(int n);
     void useItemExpAppear(int n);
@@ -132,6 +135,8 @@ private:
     static std::string familyKey(const char* prefix, const std::string& id);
     bool getBool(const std::string& key, bool fallback);
     int getInt(const std::string& key, int fallback);
+    std::int64_t getTime(const std::string& key, std::int64_t fallback);
+    void setTime(const std::string& key, std::int64_t value);
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);

@@ -91,7 +91,8 @@ void SimFunc::checkDailyBonus() {
 }
 
 void SimFunc::setLocalNotification() {
-    int lives = store().getScratchLife();
+    // A negative count (a damaged store) waits as long as none left.
+    const int lives = std::max(0, store().getScratchLife());
     if (lives >= kScratchLifeMax) return;
     Ext::LocalNotification::cancel(kScratchNotificationId);
     Ext::LocalNotification::show("Your Lucky Scratch-off is back!", (kScratchLifeMax - lives) * kScratchLifeSeconds,

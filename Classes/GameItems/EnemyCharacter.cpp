@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/GameData.h"
 #include "Classes/Common/Notifications.h"
@@ -151,7 +152,7 @@ void EnemyCharacter::runDisappearance() {
     char key[96];
     std::snprintf(key, sizeof key, common::DataManager::kTapCountKeyFormat, _kindKeyString.c_str());
     auto& store = engine::UserDefault::getInstance();
-    store.setIntegerForKey(key, store.getIntegerForKey(key, 0) + 1);
+    store.setIntegerForKey(key, common::CommFunc::saturatedSum(store.getIntegerForKey(key, 0), 1));
     store.flush();
 
     common::DataManager::getInstance()->setHaveEnemy(_kindKeyString, true);

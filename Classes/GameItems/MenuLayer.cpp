@@ -126,8 +126,9 @@ void MenuLayer::onEnter() {
     const int lives = data().getScratchLife();
     if (lives < kScratchLivesMax) {
         // A window start in the future (the clock was set back) counts as starting now.
-        const int since = std::max(0, common::CommFunc::getNowTime() - data().getScratchPrevPlayTime());
-        if (since <= kScratchSeconds) scratchStartCountDown(kScratchSeconds - since);
+        const std::int64_t since =
+            std::max<std::int64_t>(0, common::CommFunc::getNowTime() - data().getScratchPrevPlayTime());
+        if (since <= kScratchSeconds) scratchStartCountDown(kScratchSeconds - static_cast<int>(since));
     }
     setScratchLifeVisible(lives);
 
@@ -205,9 +206,9 @@ void MenuLayer::itemUsed(engine::Ref*) { setStatusItems(); }
 void MenuLayer::adventStartCountDown(int seconds) {
     if (_isAdventCounting) return;
     const int interval = common::SimFunc::getEnemySummonsInterval();
-    const int now = common::CommFunc::getNowTime();
+    const std::int64_t now = common::CommFunc::getNowTime();
     // The countdown's true start, so the next entry's catch-up ends it where this one would.
-    data().setEnemyPrevSummonsTime(now - std::max(0, interval - seconds));
+    data().setEnemyPrevSummonsTime(now - std::max<std::int64_t>(0, std::int64_t{interval} - seconds));
     _adventRemainSeconds = seconds;
     _isAdventCounting = true;
     data().setSummonCountDownLatestTime();
@@ -266,14 +267,16 @@ void MenuLayer::setScratchLifeVisible(int lives) {
 int MenuLayer::scratchRecoveryAmount() {
     const int lives = data().getScratchLife();
     if (lives >= kScratchLivesMax) return 0;
-    const int start = data().getScratchPrevPlayTime();
-    const long long elapsed = static_cast<long long>(common::CommFunc::getNowTime()) - start;
+    // A negative count (a damaged store) still ends at the maximum.
+    const std::int64_t start = data().getScratchPrevPlayTime();
+    const std::int64_t elapsed = common::CommFunc::getNowTime() - start;
     if (elapsed < kScratchSeconds) return 0;
-    const int granted = static_cast<int>(std::min<long long>(elapsed / kScratchSeconds, kScratchLivesMax - lives));
-    data().setScratchLife(lives + granted);
+    const std::int64_t granted =
+        std::min<std::int64_t>(elapsed / kScratchSeconds, std::int64_t{kScratchLivesMax} - lives);
+    data().setScratchLife(static_cast<int>(lives + granted));
     // The window moves on by what was granted, so the next scene does not grant it again.
-    data().setScratchPrevPlayTime(static_cast<int>(start + static_cast<long long>(granted) * kScratchSeconds));
-    return granted;
+    data().setScratchPrevPlayTime(start + granted * kScratchSeconds);
+    return common::CommFunc::saturatedSum(0, granted);
 }
 
 void MenuLayer::scratchStartCountDown(int seconds) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -246,40 +248,67 @@ void UserDefault::moveAside(const char* why) {
         target.c_str());
 }
 
-Value UserDefault::getValueForKey(const std::string& key) {
-    if (!_select) return {};
+bool UserDefault::selectRow(const std::string& key, std::string& type) {
+    if (!_select) return false;
     sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    Value out;
     int rc = sqlite3_step(_select);
     if (rc == SQLITE_ROW) {
-        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(_select, 0));
-        std::string t = type ? type : "";
-        if (t == "bool")
-            out = Value(sqlite3_column_int(_select, 1) != 0);
-        else if (t == "int")
-            out = Value(sqlite3_column_int(_select, 1));
-        else if (t == "float")
-            out = Value(static_cast<float>(sqlite3_column_double(_select, 1)));
-        else if (t == "double")
-            out = Value(sqlite3_column_double(_select, 1));
-        else {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
-            int n = sqlite3_column_bytes(_select, 1);
-            out = Value(std::string(text ? text : "", text ? static_cast<std::size_t>(n) : 0));
-        }
-    } else if (rc != SQLITE_DONE) {
-        log("UserDefault: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(_select, 0));
+        type = t ? t : "";
+        return true;
     }
+    if (rc != SQLITE_DONE) log("UserDefault: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+    endSelect();
+    return false;
+}
+
+void UserDefault::endSelect() {
     sqlite3_reset(_select);
     sqlite3_clear_bindings(_select);
+}
+
+Value UserDefault::getValueForKey(const std::string& key) {
+    std::string t;
+    if (!selectRow(key, t)) return {};
+    Value out;
+    if (t == "bool") {
+        out = Value(sqlite3_column_int64(_select, 1) != 0);
+    } else if (t == "int") {
+        // SQLite integers are 64-bit: a value past the 32-bit range saturates rather than wraps.
+        std::int64_t v = sqlite3_column_int64(_select, 1);
+        out = Value(static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)));
+    } else if (t == "float") {
+        out = Value(static_cast<float>(sqlite3_column_double(_select, 1)));
+    } else if (t == "double") {
+        out = Value(sqlite3_column_double(_select, 1));
+    } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+        int n = sqlite3_column_bytes(_select, 1);
+        out = Value(std::string(text ? text : "", text ? static_cast<std::size_t>(n) : 0));
+    }
+    endSelect();
     return out;
 }
 
-bool UserDefault::write(const std::string& key, const Value& value) {
+std::int64_t UserDefault::getInteger64ForKey(const std::string& key, std::int64_t defaultValue) {
+    std::string t;
+    if (!selectRow(key, t)) return defaultValue;
+    if (t == "int" || t == "bool") {
+        std::int64_t v = sqlite3_column_int64(_select, 1);
+        endSelect();
+        return v;
+    }
+    endSelect();
+    return getIntegerForKey(key, 0);
+}
+
+bool UserDefault::write(const std::string& key, const Value& value, const std::int64_t* wide) {
     if (!_upsert) return false;
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(_upsert, 2, typeName(value.getType()), -1, SQLITE_STATIC);
-    switch (value.getType()) {
+    if (wide) {
+        sqlite3_bind_int64(_upsert, 3, *wide);
+    } else switch (value.getType()) {
     case Value::Type::BOOLEAN:
     case Value::Type::INTEGER: sqlite3_bind_int(_upsert, 3, value.asInt()); break;
     case Value::Type::FLOAT:
@@ -326,6 +355,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) { write(key, Value(value)); }
 void UserDefault::setIntegerForKey(const std::string& key, int value) { write(key, Value(value)); }
+void UserDefault::setInteger64ForKey(const std::string& key, std::int64_t value) { write(key, Value(0), &value); }
 void UserDefault::setFloatForKey(const std::string& key, float value) { write(key, Value(value)); }
 void UserDefault::setDoubleForKey(const std::string& key, double value) { write(key, Value(value)); }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { write(key, Value(value)); }

@@ -23,6 +23,7 @@
 // Threads: main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -42,7 +43,11 @@ public:
     static void reset();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    // An integer stored beyond 32 bits reads as INT_MAX or INT_MIN, never wrapped.
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    // The full 64-bit integer (times in seconds since 1970 go past 2038); rows of other types
+    // convert as getIntegerForKey does.
+    std::int64_t getInteger64ForKey(const std::string& key, std::int64_t defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
@@ -50,6 +55,7 @@ public:
     // Each returns after its write is committed (a failure is logged).
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
+    void setInteger64ForKey(const std::string& key, std::int64_t value);  // stored as type int
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
@@ -73,7 +79,10 @@ private:
     bool openChecked();
     void moveAside(const char* why);
     void closeDb();
-    bool write(const std::string& key, const Value& value);
+    bool write(const std::string& key, const Value& value, const std::int64_t* wide = nullptr);
+    // Steps the select for key: the row's type, or false when absent.
+    bool selectRow(const std::string& key, std::string& type);
+    void endSelect();
 
     std::string _path;
     sqlite3* _db = nullptr;

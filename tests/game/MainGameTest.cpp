@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -49,7 +50,7 @@ TEST_F(Field, EntryCatchUpAfterTimeAway) {
         SCOPED_TRACE(c.away);
         engine::Director::getInstance().reset();
         engine::NotificationCenter::getInstance().clear();
-        int now = common::CommFunc::getNowTime();
+        const std::int64_t now = common::CommFunc::getNowTime();
         common::DataManager::getInstance()->setEnemyPrevSummonsTime(now - c.away);
         MainGame* g = enter();
         ASSERT_NE(g, nullptr);
@@ -247,6 +248,83 @@ TEST_F(Field, OverlappingPresentRainsDropAllTheirItems) {
         if (auto* i = dynamic_cast<ExpItem*>(n)) presents += i->isPresent() ? 1 : 0;
     EXPECT_EQ(presents, 25);
     EXPECT_FALSE(g->isPresentRaining());
+}
+
+// Past 2038 a time no longer fits 32 bits: a countdown started 39 s ago must still end in 1 s,
+// not read as a start time of 0 (or a wrapped negative one) and summon at once.
+TEST_F(Field, TimesPast2038KeepTheirMeaning) {
+    engine::Clock::getInstance().set(4102444800.0);  // 2100-01-01
+    const std::int64_t now = common::CommFunc::getNowTime();
+    EXPECT_EQ(now, 4102444800);
+    common::DataManager::getInstance()->setEnemyPrevSummonsTime(now - 39);
+    EXPECT_EQ(common::DataManager::getInstance()->getEnemyPrevSummonsTime(), now - 39);
+    MainGame* g = enter();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->getMenuLayer()->isAdventCounting());
+    EXPECT_EQ(g->getMenuLayer()->getAdventRemainSeconds(), 1);
+    EXPECT_EQ(g->getEnemyCount(), 0);
+    seconds(3);
+    EXPECT_GT(g->getEnemyCount(), 0);
+    EXPECT_TRUE(logs.contains("現在の時間(UNIXTIME):4102444800"));
+}
+
+// Every integer the game keeps, seeded at INT_MAX and then INT_MIN (as a damaged or hostile file
+// might hold them), through a stretch of play: counters stop at the limit instead of wrapping,
+// and nothing on the way overflows (the asan preset's UBSan turns any overflow into a failure).
+TEST_F(Field, AStoreAtTheIntegerLimitsNeitherWrapsNorTrips) {
+    const char* counts[] = {"sim_current_exp", "sim_open_substory", "sim_evolution_choiced", "sim_scratch_life",
+                            "sim_total_app_launch", "sim_total_scratch", "sim_total_exp_item", "sim_total_game_clear",
+                            "sim_total_pic_book_sns_shared_count", "simExpAppear", "simEnemyAppear", "sim_point"};
+    const char* times[] = {"sim_enemy_previous_summons_time", "sim_summons_countdown_latest_log_time",
+                           "sim_scratch_previous_play_time", "sim_scratch_countdown_latest_log_time"};
+    for (const int limit : {INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(limit);
+        engine::Director::getInstance().reset();
+        engine::NotificationCenter::getInstance().clear();
+        for (const char* key : counts) store().setIntegerForKey(key, limit);
+        for (const char* key : times) store().setIntegerForKey(key, limit);
+        auto* data = common::DataManager::getInstance();
+        data->addTotalExpItem();
+        data->addItemExpAppear(5);
+        data->useItemEnemyAppear(5);
+        data->addTotalScratch();
+        EXPECT_EQ(data->getTotalExpItem(), limit == INT_MAX ? INT_MAX : INT_MIN + 1);
+        EXPECT_EQ(data->isItemExpAppear(), limit == INT_MAX ? INT_MAX : INT_MIN + 5);
+        EXPECT_EQ(data->isItemEnemyAppear(), limit == INT_MAX ? INT_MAX - 5 : INT_MIN);
+        common::SimFunc::setLocalNotification();
+
+        MainGame* g = enter();
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(runUntil([&] { return g->getEnemyCount() > 0; }, 45));
+        seconds(3);
+        EnemyCharacter* first = prey(g).front();
+        const std::string tapKey = "tapCountKey_" + first->getKindKey();
+        store().setIntegerForKey(tapKey, limit);
+        const int collectedBefore = data->getTotalExpItem();
+        tap(first);
+        seconds(3);  // the items drop 2 s after the attack
+        std::vector<engine::Vec2> items;
+        for (engine::Node* n : g->getChildren())
+            if (dynamic_cast<ExpItem*>(n) && n->getTag() == MainGameContract::kTagExpItem)
+                items.push_back(n->convertToWorldSpaceAR(engine::Vec2::ZERO));
+        ASSERT_FALSE(items.empty());
+        for (engine::Vec2 at : items) swipe(at - engine::Vec2(60, 0), at + engine::Vec2(60, 0));
+        seconds(1);
+        EXPECT_EQ(store().getIntegerForKey(tapKey), limit == INT_MAX ? INT_MAX : INT_MIN + 1);
+        if (limit == INT_MAX) {
+            EXPECT_EQ(data->getTotalExpItem(), INT_MAX);
+            EXPECT_EQ(data->getCurrentExp(), INT_MAX);
+            EXPECT_EQ(data->getScratchLife(), INT_MAX);  // past the maximum: left as it is
+        } else {
+            const int collected = data->getTotalExpItem() - collectedBefore;
+            EXPECT_GT(collected, 0);
+            EXPECT_EQ(data->getCurrentExp(), INT_MIN + common::SimFunc::kExpPerItem * collected);
+            // A life for every 600 s since the stored start, never past the maximum.
+            EXPECT_GT(data->getScratchLife(), INT_MIN);
+            EXPECT_LE(data->getScratchLife(), 5);
+        }
+        seconds(30);
+    }
 }
 
 }  // namespace

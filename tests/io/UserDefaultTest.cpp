@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -80,6 +82,26 @@ TEST_F(UserDefaultTest, TypedValuesSurviveReopeningWithTheirType) {
     EXPECT_TRUE(store().getBoolForKey("b", true));
     store().flush();
     EXPECT_EQ(sqlText(path, "PRAGMA journal_mode"), "wal");
+}
+
+// SQLite keeps 64-bit integers: the wide getter reads them whole, the 32-bit one saturates.
+TEST_F(UserDefaultTest, WideIntegersReadWholeOrSaturated) {
+    const struct {
+        std::int64_t stored;
+        int narrow;
+    } cases[] = {{4102444800, INT_MAX}, {INT64_MAX, INT_MAX}, {-4102444800, INT_MIN}, {INT64_MIN, INT_MIN},
+                 {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-7, -7}};
+    for (const auto& c : cases) {
+        store().setInteger64ForKey("t", c.stored);
+        reopen();
+        EXPECT_EQ(store().getInteger64ForKey("t"), c.stored);
+        EXPECT_EQ(store().getIntegerForKey("t"), c.narrow) << c.stored;
+        EXPECT_EQ(store().getValueForKey("t"), Value(c.narrow));
+        EXPECT_EQ(sqlText(path, "SELECT type FROM data WHERE key = 't'"), "int");
+    }
+    store().setStringForKey("t", "12.5");
+    EXPECT_EQ(store().getInteger64ForKey("t", 3), 12);
+    EXPECT_EQ(store().getInteger64ForKey("absent", -9), -9);
 }
 
 TEST_F(UserDefaultTest, ReadingAnotherTypeConvertsLikeValue) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
@@ -55,11 +56,11 @@ TEST_F(State, AFreshInstallAnswersEveryDefaultAndWritesNothing) {
         {"ending", [] { return Value(dm().isOpenEnding("gameclear_7a")); }, Value(false)},
         {"cleared", [] { return Value(dm().isNowGameCleared()); }, Value(false)},
         {"branch", [] { return Value(dm().getEvolutionChoiced()); }, Value(0)},
-        {"prev summons", [] { return Value(dm().getEnemyPrevSummonsTime()); }, Value(0)},
-        {"summon latest", [] { return Value(dm().getSummonCountDownLatestTime()); }, Value(now)},
+        {"prev summons", [] { return Value(static_cast<int>(dm().getEnemyPrevSummonsTime())); }, Value(0)},
+        {"summon latest", [] { return Value(static_cast<int>(dm().getSummonCountDownLatestTime())); }, Value(now)},
         {"scratch life", [] { return Value(dm().getScratchLife()); }, Value(5)},
-        {"scratch prev", [] { return Value(dm().getScratchPrevPlayTime()); }, Value(0)},
-        {"scratch latest", [] { return Value(dm().getScratchCountDownLatestTime()); }, Value(now)},
+        {"scratch prev", [] { return Value(static_cast<int>(dm().getScratchPrevPlayTime())); }, Value(0)},
+        {"scratch latest", [] { return Value(static_cast<int>(dm().getScratchCountDownLatestTime())); }, Value(now)},
         {"daily bonus", [] { return Value(dm().isGrantDailyBonus()); }, Value(false)},
         {"quest item", [] { return Value(dm().isQuestItemReceived("APP_LAUNCH_5")); }, Value(false)},
         {"badge", [] { return Value(dm().isBatchList("nomal_a")); }, Value(false)},
@@ -250,6 +251,80 @@ TEST_F(State, TimeDifferencesDoNotOverflow) {
     store.setIntegerForKey("sim_scratch_countdown_latest_log_time", INT_MAX);
     EXPECT_EQ(DataManager::getSummonTimeLeft(), 1);
     EXPECT_EQ(DataManager::getScratchTimeLeft(), 1);
+    // The 64-bit ends, from a damaged file, and a clock at either end of the double range.
+    for (double clock : {kNoonTokyo, 1e300, -1e300}) {
+        at(clock);
+        for (std::int64_t stored : {INT64_MIN, INT64_MAX}) {
+            store.setInteger64ForKey("sim_summons_countdown_latest_log_time", stored);
+            store.setInteger64ForKey("sim_scratch_countdown_latest_log_time", stored);
+            const int summon = DataManager::getSummonTimeLeft(), scratch = DataManager::getScratchTimeLeft();
+            // Both ends clamp to the same limit: no time has passed.
+            EXPECT_TRUE(summon >= 0 && summon <= 40) << clock << " " << stored;
+            EXPECT_GE(scratch, 0);
+        }
+    }
+}
+
+// Stored times are 64-bit seconds since 1970 under the same keys with the same type, so they
+// hold past 2038; rows written as 32-bit values (older files) read the same.
+TEST_F(State, TimesPast2038AreStoredWhole) {
+    const double after2038 = 4102444800.0;  // 2100-01-01 00:00 UTC
+    const std::int64_t then = 4102444800;
+    at(after2038);
+    EXPECT_EQ(common::CommFunc::getNowTime(), then);
+    dm().setEnemyPrevSummonsTime(then - 5);
+    dm().setScratchPrevPlayTime(then - 7);
+    dm().setSummonCountDownLatestTime();
+    dm().setScratchCountDownLatestTime();
+    engine::UserDefault::openAt(dbPath);
+    EXPECT_EQ(dm().getEnemyPrevSummonsTime(), then - 5);  // not the 0 a wrapped negative time gave
+    EXPECT_EQ(dm().getScratchPrevPlayTime(), then - 7);
+    EXPECT_EQ(stored("sim_enemy_previous_summons_time").getType(), Value::Type::INTEGER);
+    at(after2038 + 25);
+    EXPECT_EQ(DataManager::getSummonTimeLeft(), 25);
+    EXPECT_EQ(DataManager::getScratchTimeLeft(), 25);
+
+    auto& store = engine::UserDefault::getInstance();
+    store.setIntegerForKey("sim_scratch_previous_play_time", 1709607000);  // as a 32-bit row
+    EXPECT_EQ(dm().getScratchPrevPlayTime(), 1709607000);
+    // The 32-bit getter of a time past 2038 saturates instead of wrapping.
+    EXPECT_EQ(store.getIntegerForKey("sim_enemy_previous_summons_time"), INT_MAX);
+}
+
+TEST_F(State, CountersAndItemCountsStopAtTheLimits) {
+    auto& store = engine::UserDefault::getInstance();
+    const char* counters[] = {"sim_total_app_launch", "sim_total_scratch", "sim_total_exp_item",
+                              "sim_total_game_clear", "sim_total_pic_book_sns_shared_count"};
+    for (const char* key : counters) store.setIntegerForKey(key, INT_MAX);
+    dm().addTotalAppLaunch();
+    dm().addTotalScratch();
+    dm().addTotalExpItem();
+    dm().addTotalGameClear();
+    dm().addTotalPicBookSnsShared();
+    for (const char* key : counters) EXPECT_EQ(stored(key), Value(INT_MAX)) << key;
+
+    const struct {
+        int held;
+        std::function<void()> change;
+        int expected;
+    } items[] = {
+        {INT_MAX, [] { dm().addItemExpAppear(2); }, INT_MAX},
+        {INT_MIN, [] { dm().useItemExpAppear(2); }, INT_MIN},
+        {INT_MIN + 1, [] { dm().useItemExpAppear(INT_MAX); }, INT_MIN},
+        {INT_MIN, [] { dm().addItemExpAppear(INT_MAX); }, -1},
+        {0, [] { dm().useItemExpAppear(INT_MIN); }, INT_MAX},
+    };
+    for (const auto& c : items) {
+        store.setIntegerForKey("simExpAppear", c.held);
+        c.change();
+        EXPECT_EQ(dm().isItemExpAppear(), c.expected) << c.held;
+    }
+    store.setIntegerForKey("simEnemyAppear", INT_MIN);
+    dm().useItemEnemyAppear(1);
+    EXPECT_EQ(dm().isItemEnemyAppear(), INT_MIN);
+    store.setIntegerForKey("simEnemyAppear", INT_MAX);
+    dm().addItemEnemyAppear(1);
+    EXPECT_EQ(dm().isItemEnemyAppear(), INT_MAX);
 }
 
 TEST_F(State, TheDailyBonusFollowsTheLocalDate) {
