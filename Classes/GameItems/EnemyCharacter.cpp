@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kSpacer = "ccbResources/spacer.png";
 constexpr const char* kBalloon = "ccbResources/MainGame/EnemyCharacter/effect_hukidasi.png";
+// The balloon for the prey's left: a twin, since a flipped balloon would mirror its word.
+constexpr const char* kBalloonLeft = "ccbResources/MainGame/EnemyCharacter/effect_hukidasi_left.png";
 constexpr float kFrameDelay = 0.3f;
 constexpr unsigned kWalkLoops = 5;  // two frames of 0.3 s, five times: 3.0 s
 constexpr float kWalkSeconds = 3.0f;
@@ -162,14 +164,10 @@ void EnemyCharacter::runDisappearance() {
     showFrame(2);
 
     const engine::Size size = getContentSize();
-    auto* balloon = engine::Sprite::create(kBalloon);
+    // Facing right, the prey pops with the balloon behind it, on its left.
+    auto* balloon = engine::Sprite::create(isFacingRight() ? kBalloonLeft : kBalloon);
     balloon->setOpacity(0);
-    if (isFacingRight()) {
-        balloon->setFlippedX(true);
-        balloon->setPosition(0, size.height);
-    } else {
-        balloon->setPosition(size.width, size.height);
-    }
+    balloon->setPosition(isFacingRight() ? 0 : size.width, size.height);
     addChild(balloon);
     balloon->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::DelayTime::create(0.5f), engine::FadeIn::create(0.5f),

@@ -14,6 +14,8 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kBalloon = "ccbResources/MainGame/EnemyCharacter/effect_hukidasi.png";
+// The balloon for the character's left: a twin, since a flipped balloon would mirror its word.
+constexpr const char* kBalloonLeft = "ccbResources/MainGame/EnemyCharacter/effect_hukidasi_left.png";
 constexpr const char* kHitEffect = "ccbResources/MainGame/EnemyCharacter/effect.png";
 constexpr float kFrameDelay = 0.3f;
 constexpr unsigned kWalkLoops = 5;
@@ -136,14 +138,9 @@ void MainCharacter::runAttackAnimation(EnemyCharacter* prey) {
                                        engine::CallFunc::create([this] { runWalkAnimation(); })));
 
     const engine::Size size = getContentSize();
-    auto* balloon = engine::Sprite::create(kBalloon);
+    auto* balloon = engine::Sprite::create(right ? kBalloon : kBalloonLeft);
     balloon->setOpacity(0);
-    if (right) {
-        balloon->setPosition(size.width, size.height);
-    } else {
-        balloon->setFlippedX(true);
-        balloon->setPosition(0, size.height);
-    }
+    balloon->setPosition(right ? size.width : 0, size.height);
     addChild(balloon);
     balloon->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::DelayTime::create(0.5f), engine::FadeIn::create(0.5f),
