@@ -117,6 +117,7 @@ void MenuLayer::onEnter() {
     registerObservers();
     if (_adventTimeMinusBtn) _adventTimeMinusBtn->setVisible(false);
     if (_statusExpBar) _statusExpBar->setVisible(false);
+    if (!_isAdventCounting) showAdventIdle();
     buildExpBar();
     setStatusExp();
     setStatusLevel();
@@ -227,6 +228,7 @@ void MenuLayer::adventUpdateCountDown(float) {
     if (_adventTimeMinusBtn) _adventTimeMinusBtn->setVisible(false);
     _isAdventCounting = false;
     unschedule(kAdventTimer);
+    showAdventIdle();
     if (_isItemAppearPending) {
         _isItemAppearPending = false;
         notifications().postNotification(Notify::kEnemySummonItemStart);
@@ -247,6 +249,12 @@ void MenuLayer::showAdventDigits(int seconds) {
     const int tens = seconds <= 9 ? 0 : (seconds / 10) % 10;
     if (_adventOnesDigit) _adventOnesDigit->setSpriteFrame(format("emerge_nb%d.png", ones));
     if (_adventTensDigit) _adventTensDigit->setSpriteFrame(format("emerge_nb%d.png", tens));
+}
+
+void MenuLayer::showAdventIdle() {
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kMenusSheet, kMenusTexture);
+    for (engine::Sprite* digit : {_adventTensDigit.get(), _adventOnesDigit.get()})
+        if (digit) digit->setSpriteFrame(kAdventIdleFrame);
 }
 
 void MenuLayer::onAdventTimeMinus(engine::Ref*) {

@@ -8,6 +8,8 @@
 //
 // The summon countdown is the clock of the field: when it reaches zero it posts
 // Notify::kEnemySummonStart (or Notify::kEnemySummonItemStart after the appear-at-once item).
+// While none runs (before the first start, a full field after time away, after zero until the
+// next accepted prey touch) both digits show kAdventIdleFrame, a dimmed dash.
 // Both countdowns tick every 1.0 s and advance by the wall-clock seconds since their last tick
 // (engine::Clock), so time spent in the background is caught up on the first tick back.
 //
@@ -32,6 +34,7 @@ public:
     static constexpr const char* kStatusTexture = "ccbResources/MainGame/Status.png";
     static constexpr const char* kMenusSheet = "ccbResources/MainGame/Menus.plist";
     static constexpr const char* kMenusTexture = "ccbResources/MainGame/Menus.png";
+    static constexpr const char* kAdventIdleFrame = "emerge_idle.png";
     static constexpr const char* kFont = "fonts/orvaneFont.fnt";
     static constexpr int kScratchLivesMax = 5;
     static constexpr int kScratchSeconds = 600;
@@ -125,6 +128,7 @@ private:
     void registerObservers();
     void buildExpBar();
     void showAdventDigits(int seconds);
+    void showAdventIdle();
     void showScratchTime(int seconds);
     // The countdown to the next life with the window's start given (the caller stores it).
     void startScratchTicks(int seconds);

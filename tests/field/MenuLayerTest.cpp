@@ -52,6 +52,12 @@ protected:
     std::string digits(MenuLayer* menu) {
         return std::to_string(digitOf(menu->getAdventTensDigit())) + std::to_string(digitOf(menu->getAdventOnesDigit()));
     }
+    // Both digits show the dimmed dash of a field where no countdown runs.
+    static bool showsIdle(MenuLayer* menu) {
+        auto* dash = engine::SpriteFrameCache::getInstance().findSpriteFrame(MenuLayer::kAdventIdleFrame);
+        return dash && menu->getAdventTensDigit()->isFrameDisplayed(dash) &&
+               menu->getAdventOnesDigit()->isFrameDisplayed(dash);
+    }
 };
 
 TEST_F(Menu, FileBindsEveryMember) {
@@ -73,6 +79,10 @@ TEST_F(Menu, FileBindsEveryMember) {
 
 TEST_F(Menu, CountdownShowsTwoDigitsAndSummonsAtZero) {
     MenuLayer* menu = show();
+    // Shown with no countdown (a full field after time away): no number pretends to count.
+    EXPECT_TRUE(showsIdle(menu));
+    seconds(2);
+    EXPECT_TRUE(showsIdle(menu));
     PostCounter summon(Notify::kEnemySummonStart);
     menu->adventStartCountDown(40);
     EXPECT_EQ(dm().getEnemyPrevSummonsTime(), now());
@@ -87,8 +97,11 @@ TEST_F(Menu, CountdownShowsTwoDigitsAndSummonsAtZero) {
     while (remain > 9) toNextTick(menu, remain);
     EXPECT_EQ(digits(menu), "09");
     EXPECT_EQ(summon.count, 0);
+    while (remain > 1) toNextTick(menu, remain);
+    EXPECT_EQ(digits(menu), "01");
     while (menu->isAdventCounting()) toNextTick(menu, remain);
-    EXPECT_EQ(digits(menu), "00");
+    // At zero the wave is on its way and nothing counts until the next prey touch.
+    EXPECT_TRUE(showsIdle(menu));
     EXPECT_EQ(summon.count, 1);
     EXPECT_FALSE(menu->getAdventTimeMinusBtn()->isVisible());
     seconds(3);
