@@ -55,6 +55,33 @@ lh = bytearray(data)
 struct.pack_into('<I', lh, 22, 1000)
 struct.pack_into('<I', lh, cd_off + 24, 1000)
 open(d + '/liar.zip', 'wb').write(bytes(lh))
+# ZIP64: the entry's sizes and offset in its extra block, the directory found through the ZIP64
+# end record; then the same entry with a block too short, and with none.
+buf = io.BytesIO()
+with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('a.txt', 'A' * 1000)
+data = buf.getvalue()
+eocd = data.rfind(b'PK\x05\x06')
+cd_size, cd_off = struct.unpack('<II', data[eocd + 12:eocd + 20])
+e = data[cd_off:cd_off + cd_size]
+comp, uncomp = struct.unpack('<II', e[20:28])
+offset = struct.unpack('<I', e[42:46])[0]
+name_len, extra_len = struct.unpack('<HH', e[28:32])
+def zip64_entry(block):
+    head = bytearray(e[:46])
+    struct.pack_into('<II', head, 20, 0xFFFFFFFF, 0xFFFFFFFF)
+    struct.pack_into('<H', head, 30, extra_len + len(block))
+    struct.pack_into('<I', head, 42, 0xFFFFFFFF)
+    cut = 46 + name_len + extra_len
+    return bytes(head) + e[46:cut] + block + e[cut:]
+def zip64_archive(cd):
+    record = struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, 1, 1, len(cd), cd_off)
+    locator = struct.pack('<IIQI', 0x07064b50, 0, cd_off + len(cd), 1)
+    end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return data[:cd_off] + cd + record + locator + end
+open(d + '/zip64.zip', 'wb').write(zip64_archive(zip64_entry(struct.pack('<HHQQQ', 1, 24, uncomp, comp, offset))))
+open(d + '/zip64-short.zip', 'wb').write(zip64_archive(zip64_entry(struct.pack('<HHQ', 1, 8, uncomp))))
+open(d + '/zip64-none.zip', 'wb').write(zip64_archive(zip64_entry(b'')))
 )PY");
         ASSERT_EQ(testing_io::run("python3 " + py + " " + dir->path()), 0);
     }
@@ -79,6 +106,7 @@ TEST_F(ZipReaderTest, ReadsMembersWrittenByZipAndPython) {
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->size(), 8u + 256u);
     EXPECT_EQ((*png)[8 + 255], 255);
+    EXPECT_EQ(text(ZipReader::readMember(dir->file("zip64.zip"), "a.txt")), std::string(1000, 'A'));
 }
 
 TEST_F(ZipReaderTest, BadArchivesAndMembersGiveNothingAndOneLine) {
@@ -116,6 +144,8 @@ TEST_F(ZipReaderTest, BadArchivesAndMembersGiveNothingAndOneLine) {
         {dir->file("overlap.zip"), "b.txt", ZipReader::kDefaultMemberCap, "entries overlap"},
         {dir->file("liar.zip"), "a.txt", ZipReader::kDefaultMemberCap, "a.txt"},
         {dir->file("encrypted.zip"), "a.txt", ZipReader::kDefaultMemberCap, "encrypted"},
+        {dir->file("zip64-short.zip"), "a.txt", ZipReader::kDefaultMemberCap, "ZIP64 sizes damaged"},
+        {dir->file("zip64-none.zip"), "a.txt", ZipReader::kDefaultMemberCap, "ZIP64 sizes missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archive + " / " + c.member);
