@@ -25,12 +25,42 @@ std::uint64_t u64(const std::uint8_t* p) { return u32(p) | (static_cast<std::uin
 
 // Where each entry's local header and data lie, read from the central directory. libzip does
 // not check that entries are disjoint, so this walk does; it also refuses what it cannot follow.
+// Each step returns "" when it could follow the archive, else the reason.
 class Layout {
 public:
     Layout(const std::uint8_t* data, std::size_t size) : _d(data), _n(size) {}
 
     // "" when the entries are well-formed and disjoint, else the reason.
     std::string check(std::uint64_t& entryCount) {
+        Directory dir;
+        if (std::string why = findDirectory(dir); !why.empty()) return why;
+        std::vector<Range> ranges;
+        ranges.reserve(static_cast<std::size_t>(dir.count));
+        std::uint64_t p = dir.offset;
+        const std::uint64_t cdEnd = dir.offset + dir.size;
+        for (std::uint64_t i = 0; i < dir.count; ++i) {
+            Range r{};
+            if (std::string why = readEntry(p, cdEnd, dir.offset, r); !why.empty()) return why;
+            ranges.push_back(r);
+        }
+        std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+        for (std::size_t i = 1; i < ranges.size(); ++i)
+            if (ranges[i].begin < ranges[i - 1].end) return "entries overlap (refusing a possible zip bomb)";
+        entryCount = dir.count;
+        return {};
+    }
+
+private:
+    struct Directory {
+        std::uint64_t count = 0, size = 0, offset = 0;
+    };
+    // An entry from its local header to the end of its compressed data.
+    struct Range {
+        std::uint64_t begin, end;
+    };
+
+    // The central directory from the end record (ZIP64's when the classic one is saturated).
+    std::string findDirectory(Directory& dir) const {
         if (_n < 22) return "not a ZIP archive (too short)";
         std::size_t eocd = std::string::npos;
         std::size_t lowest = _n > 22 + 65535 ? _n - 22 - 65535 : 0;
@@ -41,73 +71,69 @@ public:
             }
         }
         if (eocd == std::string::npos) return "not a ZIP archive or truncated (no end of central directory)";
-        std::uint64_t count = u16(_d + eocd + 10);
-        std::uint64_t cdSize = u32(_d + eocd + 12);
-        std::uint64_t cdOffset = u32(_d + eocd + 16);
-        if (count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) {
+        dir.count = u16(_d + eocd + 10);
+        dir.size = u32(_d + eocd + 12);
+        dir.offset = u32(_d + eocd + 16);
+        if (dir.count == 0xFFFF || dir.size == 0xFFFFFFFF || dir.offset == 0xFFFFFFFF) {
             if (eocd < 20 || u32(_d + eocd - 20) != 0x07064b50) return "ZIP64 locator missing";
             std::uint64_t z = u64(_d + eocd - 20 + 8);
             if (z > _n || _n - z < 56 || u32(_d + z) != 0x06064b50) return "ZIP64 end record missing";
-            count = u64(_d + z + 32);
-            cdSize = u64(_d + z + 40);
-            cdOffset = u64(_d + z + 48);
+            dir.count = u64(_d + z + 32);
+            dir.size = u64(_d + z + 40);
+            dir.offset = u64(_d + z + 48);
         }
-        if (cdOffset > _n || cdSize > _n - cdOffset) return "central directory outside the archive";
+        if (dir.offset > _n || dir.size > _n - dir.offset) return "central directory outside the archive";
         // Each central entry takes at least 46 bytes.
-        if (count > cdSize / 46 + 1) return "entry count does not fit the central directory";
-        struct Range {
-            std::uint64_t begin, end;
-        };
-        std::vector<Range> ranges;
-        ranges.reserve(static_cast<std::size_t>(count));
-        std::uint64_t p = cdOffset;
-        const std::uint64_t cdEnd = cdOffset + cdSize;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            if (cdEnd - p < 46 || u32(_d + p) != 0x02014b50) return "central directory entry damaged";
-            const std::uint8_t* e = _d + p;
-            std::uint64_t comp = u32(e + 20), uncomp = u32(e + 24), offset = u32(e + 42);
-            std::uint32_t nameLen = u16(e + 28), extraLen = u16(e + 30), commentLen = u16(e + 32);
-            if (cdEnd - p - 46 < static_cast<std::uint64_t>(nameLen) + extraLen + commentLen)
-                return "central directory entry damaged";
-            if (uncomp == 0xFFFFFFFF || comp == 0xFFFFFFFF || offset == 0xFFFFFFFF) {
-                const std::uint8_t* x = e + 46 + nameLen;
-                const std::uint8_t* xEnd = x + extraLen;
-                bool found = false;
-                while (xEnd - x >= 4) {
-                    std::uint32_t id = u16(x), len = u16(x + 2);
-                    if (static_cast<std::uint32_t>(xEnd - x - 4) < len) break;
-                    if (id == 0x0001) {
-                        const std::uint8_t* v = x + 4;
-                        const std::uint8_t* vEnd = v + len;
-                        auto take = [&](std::uint64_t& field) {
-                            if (field != 0xFFFFFFFF) return true;
-                            if (vEnd - v < 8) return false;
-                            field = u64(v);
-                            v += 8;
-                            return true;
-                        };
-                        if (!take(uncomp) || !take(comp) || !take(offset)) return "ZIP64 sizes damaged";
-                        found = true;
-                        break;
-                    }
-                    x += 4 + len;
-                }
-                if (!found) return "ZIP64 sizes missing";
-            }
-            if (offset > _n || _n - offset < 30 || u32(_d + offset) != 0x04034b50) return "local header missing";
-            std::uint64_t dataStart = offset + 30 + u16(_d + offset + 26) + u16(_d + offset + 28);
-            if (dataStart > cdOffset || comp > cdOffset - dataStart) return "member data runs into the central directory";
-            ranges.push_back({offset, dataStart + comp});
-            p += 46 + nameLen + extraLen + commentLen;
-        }
-        std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
-        for (std::size_t i = 1; i < ranges.size(); ++i)
-            if (ranges[i].begin < ranges[i - 1].end) return "entries overlap (refusing a possible zip bomb)";
-        entryCount = count;
+        if (dir.count > dir.size / 46 + 1) return "entry count does not fit the central directory";
         return {};
     }
 
-private:
+    // The central entry at p (moved past it) and where its member lies; the member must end
+    // before the central directory starts at cdOffset.
+    std::string readEntry(std::uint64_t& p, std::uint64_t cdEnd, std::uint64_t cdOffset, Range& range) const {
+        if (cdEnd - p < 46 || u32(_d + p) != 0x02014b50) return "central directory entry damaged";
+        const std::uint8_t* e = _d + p;
+        std::uint64_t comp = u32(e + 20), uncomp = u32(e + 24), offset = u32(e + 42);
+        std::uint32_t nameLen = u16(e + 28), extraLen = u16(e + 30), commentLen = u16(e + 32);
+        if (cdEnd - p - 46 < static_cast<std::uint64_t>(nameLen) + extraLen + commentLen)
+            return "central directory entry damaged";
+        if (uncomp == 0xFFFFFFFF || comp == 0xFFFFFFFF || offset == 0xFFFFFFFF) {
+            if (std::string why = readZip64Sizes(e + 46 + nameLen, extraLen, uncomp, comp, offset); !why.empty())
+                return why;
+        }
+        if (offset > _n || _n - offset < 30 || u32(_d + offset) != 0x04034b50) return "local header missing";
+        std::uint64_t dataStart = offset + 30 + u16(_d + offset + 26) + u16(_d + offset + 28);
+        if (dataStart > cdOffset || comp > cdOffset - dataStart) return "member data runs into the central directory";
+        range = {offset, dataStart + comp};
+        p += 46 + nameLen + extraLen + commentLen;
+        return {};
+    }
+
+    // The saturated fields, in their fixed order, from the ZIP64 block of an entry's extra field.
+    static std::string readZip64Sizes(const std::uint8_t* x, std::uint32_t extraLen, std::uint64_t& uncomp,
+                                      std::uint64_t& comp, std::uint64_t& offset) {
+        const std::uint8_t* xEnd = x + extraLen;
+        while (xEnd - x >= 4) {
+            std::uint32_t id = u16(x), len = u16(x + 2);
+            if (static_cast<std::uint32_t>(xEnd - x - 4) < len) break;
+            if (id == 0x0001) {
+                const std::uint8_t* v = x + 4;
+                const std::uint8_t* vEnd = v + len;
+                auto take = [&](std::uint64_t& field) {
+                    if (field != 0xFFFFFFFF) return true;
+                    if (vEnd - v < 8) return false;
+                    field = u64(v);
+                    v += 8;
+                    return true;
+                };
+                if (!take(uncomp) || !take(comp) || !take(offset)) return "ZIP64 sizes damaged";
+                return {};
+            }
+            x += 4 + len;
+        }
+        return "ZIP64 sizes missing";
+    }
+
     const std::uint8_t* _d;
     std::size_t _n;
 };
