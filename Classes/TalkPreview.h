@@ -1,6 +1,6 @@
 // One conversation played alone over a plain field, for authors (`orvane --talk KEY [--line N]`):
-// the field's background, the conversation added as the main scene adds its own (z 10000, tag
-// 10000, dark backdrop), and the end of the run once the conversation has closed.
+// the field's background, the conversation added as the main scene adds its own (the talk layer's
+// z-order and tag of MainGameContract, dark backdrop), and the end of the run once the conversation has closed.
 #pragma once
 
 #include <string>

@@ -16,6 +16,7 @@
 #include "Classes/Common/Characters/Character.h"
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterNode.h"
+#include "Classes/MainGameContract.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "common/BenchGoals.h"
@@ -140,7 +141,7 @@ void BM_BusiestLineStart(benchmark::State& state) {
     engine::Scene* scene = stage();
     writeBusiestScript();
     auto* layer = Typewriter::TypewriterLayer::create(scene, "text/busiest.plist", "busiest", 7);
-    scene->addChild(layer, 10000, 10000);
+    scene->addChild(layer, MainGameContract::kZTalkLayer, MainGameContract::kTagTalkLayer);
     for (int i = 0; i < 150 && !layer->getTypewriterNode(); ++i) engine::Director::getInstance().mainLoop(1.0 / 60);
     for (auto _ : state) {
         layer->__textStartAction();
