@@ -271,15 +271,20 @@ TEST_F(ConversationTest, EntranceAndExitActions) {
     common::Character* in3 = layer->getSlotCharacter(Typewriter::kPositionRight);
     common::Character* out4 = layer->getSlotCharacter(Typewriter::kPositionCenter);
     ASSERT_TRUE(in1 && in3 && out4);
+    const int started = frame;
+    EXPECT_FALSE(textBox()->isVisible());
     EXPECT_EQ(in1->getPosition(), engine::Vec2(-100, 0));
     EXPECT_EQ(in3->getPosition(), engine::Vec2(1280, 0));
     for (const char* line : {"aJumpFlameInLTag L-> ", "aJumpFlameInRTag R-> ", "aJumpFlameOutRTag ->R"})
         EXPECT_TRUE(logs.contains(line)) << line;
     seconds(0.5);
+    EXPECT_FALSE(textBox()->isVisible());
     EXPECT_NEAR(in1->getPositionY(), 0, 0.5);
     EXPECT_NEAR(out4->getPositionY(), 0, 0.5);
     EXPECT_NEAR(in3->getPositionY(), 20 * 4 * (1.0 / 3) * (2.0 / 3), 1.0);
-    seconds(1.0);
+    // An entrance holds the text back 0.85 s; the movement goes on under it.
+    EXPECT_NEAR(when([&] { return textBox()->isVisible(); }, started), 0.85, kTol);
+    seconds(1.5 - since(started));
     EXPECT_EQ(in1->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(in3->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(out4->getPosition(), engine::Vec2(1280, 0));
@@ -517,6 +522,22 @@ TEST_F(ConversationTest, TapBeforeTheTextExistsIsIgnored) {
     attach(layer);
     advance();
     ASSERT_TRUE(runUntil([&] { return !owner->ends.empty(); }, 3));
+    EXPECT_EQ(owner->ends[0].tag, kTag);
+}
+
+// Starting further in (an author's preview): the first line set up is that one, with its own
+// background, and the conversation ends after the last as usual.
+TEST_F(ConversationTest, StartsAtTheLineGiven) {
+    TypewriterLayer* layer = make("plates");
+    layer->setFirstLine(4);
+    attach(layer);
+    ASSERT_TRUE(runUntil([&] { return linesStarted() == 1; }, 5));
+    EXPECT_TRUE(logs.contains("__texNowtLineCnt [4]"));
+    EXPECT_EQ(plateShown(), "");  // line 1's "nameFlag" was never read
+    advance();
+    advance();
+    ASSERT_TRUE(runUntil([&] { return !owner->ends.empty(); }, 5));
+    EXPECT_EQ(linesStarted(), 2u);
     EXPECT_EQ(owner->ends[0].tag, kTag);
 }
 
