@@ -103,8 +103,8 @@ std::string wentBack(const Counters& earlier, const Counters& later) {
     std::string out;
     for (const auto& [key, value] : earlier) {
         auto it = later.find(key);
-        int now = it == later.end() ? defaultOf(key) : it->second;
-        if (now < value) out += " " + key + " " + std::to_string(value) + " -> " + std::to_string(now);
+        int after = it == later.end() ? defaultOf(key) : it->second;
+        if (after < value) out += " " + key + " " + std::to_string(value) + " -> " + std::to_string(after);
     }
     return out;
 }
@@ -246,10 +246,10 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
             // The game has opened (and recovered) the store once it logs its launch.
             if (!launched) launched = readFile(logOf(run)).find("getWinSize:") != std::string::npos;
             if (launched) {
-                if (auto now = readCounters(store)) {
-                    std::string back = wentBack(seen ? *seen : left, *now);
+                if (auto read = readCounters(store)) {
+                    std::string back = wentBack(seen ? *seen : left, *read);
                     EXPECT_EQ(back, "") << (seen ? "went down during the run:" : "the run started below what the last one left:");
-                    seen = std::move(now);
+                    seen = std::move(read);
                     ++reads;
                 }
             }
@@ -274,12 +274,12 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill: " << status;
         }
 
-        Counters now = inspectLeftStore(run);
-        EXPECT_EQ(wentBack(seen.value_or(left), now), "") << "committed values lost by the kill";
-        EXPECT_EQ(wentBack(left, now), "");
+        Counters after = inspectLeftStore(run);
+        EXPECT_EQ(wentBack(seen.value_or(left), after), "") << "committed values lost by the kill";
+        EXPECT_EQ(wentBack(left, after), "");
         std::printf("run %2d: %-7s after %.3f s (%s), %3d reads beside it, items collected in total %d\n", run,
-                    last ? "ended" : "killed", ranFor, last ? "its end" : startUp ? "start-up" : "in play", reads, items(now));
-        left = now;
+                    last ? "ended" : "killed", ranFor, last ? "its end" : startUp ? "start-up" : "in play", reads, items(after));
+        left = after;
         expectNoErrorLines(run);
     }
     // No store was ever found damaged and moved aside.

@@ -150,8 +150,8 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         const int collectedBefore = data->getTotalExpItem();
         for (int s = 0; s < 3600; ++s) {
             driver.run(1.0);
-            auto now = sample();
-            for (int k = 0; k < kCounts; ++k) hour.peak[k] = std::max(hour.peak[k], now[k]);
+            auto counts = sample();
+            for (int k = 0; k < kCounts; ++k) hour.peak[k] = std::max(hour.peak[k], counts[k]);
         }
         hour.rssKb = residentKb();
         hour.itemsCollected = data->getTotalExpItem() - collectedBefore;

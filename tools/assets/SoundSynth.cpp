@@ -107,9 +107,9 @@ double SoundSynth::loudestWindowDb(const std::vector<float>& s, size_t window) {
 }
 
 std::vector<float> SoundSynth::levelled(std::vector<float> mix, bool music, double targetDb) {
-    double now = music ? rmsDb(mix, 0, mix.size()) : loudestWindowDb(mix, kRate / 20);
-    if (now <= -100) return mix;
-    float gain = static_cast<float>(std::pow(10.0, (targetDb - now) / 20));
+    double levelDb = music ? rmsDb(mix, 0, mix.size()) : loudestWindowDb(mix, kRate / 20);
+    if (levelDb <= -100) return mix;
+    float gain = static_cast<float>(std::pow(10.0, (targetDb - levelDb) / 20));
     // A soft knee above -4.4 dBFS keeps peaks under -1 dBFS without hard clipping.
     const float knee = 0.6f, ceiling = 0.89f;
     for (float& s : mix) {
