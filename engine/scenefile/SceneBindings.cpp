@@ -48,7 +48,7 @@ int SceneBindings::reportMissing(const std::string& who, const std::string& file
     for (const auto& m : _members) {
         if (m.offered) continue;
         log("%s: %s: no member \"%s\" (%s); the steps that use it are skipped", who.c_str(), file.c_str(),
-                    m.name.c_str(), m.kind.c_str());
+            m.name.c_str(), m.kind.c_str());
         ++missing;
     }
     return missing;

@@ -57,7 +57,8 @@ private:
         std::function<bool(Node*, const std::string&)> bind;
         bool offered = false;
     };
-    void addMember(const std::string& name, const std::string& kind, std::function<bool(Node*, const std::string&)> bind);
+    void addMember(const std::string& name, const std::string& kind,
+                   std::function<bool(Node*, const std::string&)> bind);
 
     std::vector<Member> _members;
     std::unordered_map<std::string, SelectorHandler> _selectors;

@@ -12,8 +12,7 @@ std::string SceneFile::classNameOf(const std::string& file) {
 }
 
 void SceneFile::reportNotBuilt(const std::string& file, const std::string& className, bool wasRead) {
-    if (!wasRead)
-        log("%s: could not be read; no %s", file.c_str(), className.c_str());
+    if (!wasRead) log("%s: could not be read; no %s", file.c_str(), className.c_str());
     else
         log("%s: the root is not a %s (is it \"class = %s\"?); no %s", file.c_str(), className.c_str(),
             className.c_str(), className.c_str());

@@ -46,7 +46,7 @@ void SceneFileRoot::onNodeLoaded(Node* node, AnimationManager* manager) {
     if (!manager || node != dynamic_cast<Node*>(this)) return;
     _sceneFile = manager->getFileName();
     setAnimationManager(manager);
-_bindings.reportMissing(sceneClassName(), _sceneFile);
+    _bindings.reportMissing(sceneClassName(), _sceneFile);
 }
 
 }  // namespace engine

@@ -24,9 +24,9 @@ struct SceneClass {
     // The slot of the member a case breaks, read from what make gave (unset: not readable).
     std::function<engine::Node*(engine::Node*)> slot;
     const char* member;
-    const char* kind;       // the kind the class takes
-    const char* dropFrom;   // removing this text leaves the member out
-    const char* kindFrom;   // replacing it by kindTo offers the member with another kind
+    const char* kind;      // the kind the class takes
+    const char* dropFrom;  // removing this text leaves the member out
+    const char* kindFrom;  // replacing it by kindTo offers the member with another kind
     const char* kindTo;
     const char* wrongKind;  // the kind then offered
 };
@@ -62,26 +62,22 @@ TEST_P(SceneFileClassesTest, AMissingMemberIsReportedOneWay) {
     const SceneClass& c = GetParam();
     engine::RefPtr<engine::Node> made;
     std::string line = buildAndFind(replaced(readBuilt(c.file), c.dropFrom, ""), "",
-                                    std::string(c.who) + ": " + c.file + ": no member \"" + c.member + "\" (" +
-                                        c.kind + "); the steps that use it are skipped",
+                                    std::string(c.who) + ": " + c.file + ": no member \"" + c.member + "\" (" + c.kind +
+                                        "); the steps that use it are skipped",
                                     made);
     EXPECT_EQ(line.rfind(c.who, 0), 0u) << line;
     ASSERT_NE(made, nullptr) << "the class is still built";
-    if (c.slot) {
-        EXPECT_EQ(c.slot(made), nullptr);
-    }
+    if (c.slot) { EXPECT_EQ(c.slot(made), nullptr); }
 }
 
 TEST_P(SceneFileClassesTest, AMemberOfTheWrongKindIsReportedOneWay) {
     const SceneClass& c = GetParam();
     engine::RefPtr<engine::Node> made;
-    buildAndFind(replaced(readBuilt(c.file), c.kindFrom, c.kindTo), std::string(c.file) + ":",
-                 std::string(": member \"") + c.member + "\": the node is " + c.wrongKind + ", the owner takes " + c.kind,
-                 made);
+    buildAndFind(
+        replaced(readBuilt(c.file), c.kindFrom, c.kindTo), std::string(c.file) + ":",
+        std::string(": member \"") + c.member + "\": the node is " + c.wrongKind + ", the owner takes " + c.kind, made);
     ASSERT_NE(made, nullptr) << "the class is still built";
-    if (c.slot) {
-        EXPECT_EQ(c.slot(made), nullptr);
-    }
+    if (c.slot) { EXPECT_EQ(c.slot(made), nullptr); }
 }
 
 engine::RefPtr<engine::Node> held(engine::Node* n) { return engine::RefPtr<engine::Node>(n); }

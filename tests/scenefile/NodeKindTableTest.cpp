@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 struct DocKinds {
-    std::set<std::string> mentioned;                                      // every **Kind** of the section
+    std::set<std::string> mentioned;                                       // every **Kind** of the section
     std::map<std::string, std::map<std::string, std::string>> properties;  // kind -> property -> values cell
 };
 
@@ -70,22 +70,23 @@ TEST(NodeKindTable, EveryPropertyIsDeclaredOnceAndListedInTheGuide) {
     for (const NodeKind* kind : NodeKind::all()) {
         EXPECT_TRUE(doc.mentioned.count(kind->name)) << kind->name << " is not in docs/scene-format.md";
         std::set<std::string> declared;
-        const auto listed = doc.properties.count(kind->name) ? doc.properties.at(kind->name)
-                                                             : std::map<std::string, std::string>();
+        const auto listed =
+            doc.properties.count(kind->name) ? doc.properties.at(kind->name) : std::map<std::string, std::string>();
         for (const NodeProperty& p : kind->properties) {
             EXPECT_TRUE(declared.insert(p.name).second) << kind->name << "." << p.name << " is declared twice";
             EXPECT_EQ(p.apply == nullptr, p.name == "class") << kind->name << "." << p.name << " has no apply step";
             auto it = listed.find(p.name);
             if (it == listed.end()) {
-                ADD_FAILURE() << kind->name << "." << p.name << " is declared but docs/scene-format.md does not list it";
+                ADD_FAILURE() << kind->name << "." << p.name
+                              << " is declared but docs/scene-format.md does not list it";
                 continue;
             }
             EXPECT_EQ(it->second == "`true` / `false`", p.values == ValueKind::Flag)
                 << kind->name << "." << p.name << ": the guide says " << it->second;
         }
         for (const auto& [name, values] : listed)
-            EXPECT_TRUE(declared.count(name))
-                << kind->name << "." << name << " is in docs/scene-format.md but " << kind->name << " does not declare it";
+            EXPECT_TRUE(declared.count(name)) << kind->name << "." << name << " is in docs/scene-format.md but "
+                                              << kind->name << " does not declare it";
     }
 }
 
@@ -101,8 +102,8 @@ TEST_F(NodeKindApplyTest, APropertyTakesTheValuesItsKindDeclares) {
             Node* root = reader.readString(kind->name + " { " + p.name + " = true }\n", "ccbItems/K.ccbi");
             ASSERT_NE(root, nullptr) << kind->name << "." << p.name;
             if (p.values == ValueKind::Flag) {
-                EXPECT_EQ(reader.getErrorCount(), 0u) << kind->name << "." << p.name << ": "
-                                                      << ::testing::PrintToString(logs.lines());
+                EXPECT_EQ(reader.getErrorCount(), 0u)
+                    << kind->name << "." << p.name << ": " << ::testing::PrintToString(logs.lines());
             } else {
                 EXPECT_GE(reader.getErrorCount(), 1u) << kind->name << "." << p.name << " took true";
                 EXPECT_FALSE(logs.contains("unknown property")) << ::testing::PrintToString(logs.lines());

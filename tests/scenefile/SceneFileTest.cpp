@@ -97,9 +97,7 @@ TEST_P(SceneFileOutcomeTest, IsReportedOneWay) {
     EXPECT_EQ(panel != nullptr, c.built);
     EXPECT_TRUE(logs.contains(c.line)) << ::testing::PrintToString(logs.lines());
     EXPECT_EQ(logs.count("; no Panel"), c.built ? 0u : 1u) << ::testing::PrintToString(logs.lines());
-    if (panel) {
-        EXPECT_EQ(panel->icon, nullptr) << "a missing or wrong member leaves its slot null";
-    }
+    if (panel) { EXPECT_EQ(panel->icon, nullptr) << "a missing or wrong member leaves its slot null"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(
