@@ -166,10 +166,14 @@ TEST_F(ConversationTest, OneLineScriptOpensReadsAndClosesOnTime) {
     // "Hello." : 0.2 s, then five more letters 0.05 s apart.
     EXPECT_NEAR(when([&] { return lineComplete(); }), 2.0 + 0.2 + 5 * 0.05, kTol);
     ASSERT_TRUE(current->isTouchEnabled());
+    engine::Node* cue = textBox()->getChildByName(TypewriterLayer::kNextCueName);
+    ASSERT_NE(cue, nullptr);
+    EXPECT_TRUE(cue->isVisible());  // waiting for a tap
 
     const int tapped = frame;
     tapText();
     EXPECT_TRUE(layer->isClosing());
+    EXPECT_FALSE(cue->isVisible());
     EXPECT_EQ(audio().callsOf("stopAllEffects").size(), 1u);
     EXPECT_NEAR(when([&] { return !owner->ends.empty(); }, tapped), 1.0, kTol);
     EXPECT_EQ(layer->getCover()->getOpacity(), 255);

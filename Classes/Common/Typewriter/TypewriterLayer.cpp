@@ -146,6 +146,7 @@ bool TypewriterLayer::init() {
         }
         box->setPositionY(kDesignHeight - win.height + above);
         box->setName("TextboxLayer");
+        if (engine::Node* cue = box->getChildByName(kNextCueName)) _cueRestY = cue->getPositionY();
     }
     __setBackground(lineAt(_firstLine));
     return true;
@@ -200,6 +201,19 @@ common::Character* TypewriterLayer::getSlotCharacter(int position) const {
 
 void TypewriterLayer::setTextBoxVisible(bool on) {
     if (_view && _view->getTextboxLayer()) _view->getTextboxLayer()->setVisible(on);
+}
+
+void TypewriterLayer::showNextCue(bool on) {
+    engine::Node* box = _view ? _view->getTextboxLayer() : nullptr;
+    engine::Node* cue = box ? box->getChildByName(kNextCueName) : nullptr;
+    if (!cue) return;
+    cue->stopAllActions();
+    cue->setVisible(on);
+    if (!on) return;
+    cue->setPositionY(_cueRestY);
+    cue->runAction(engine::RepeatForever::create(Sequence::create(
+        engine::EaseAction::create(engine::MoveBy::create(0.4f, engine::Vec2(0, -6)), engine::EaseType::SineInOut),
+        engine::EaseAction::create(engine::MoveBy::create(0.4f, engine::Vec2(0, 6)), engine::EaseType::SineInOut))));
 }
 
 void TypewriterLayer::onEnter() { common::PopupBase::onEnter(); }
@@ -277,6 +291,7 @@ void TypewriterLayer::__textStartAction() {
     if (_closing) return;
     engine::log("TypewriterLayer::__textStartAction");
     _touchEnabled = false;
+    showNextCue(false);
     // A ready-for-a-tap still pending from the previous line's end actions must not turn touch
     // on in the middle of this start (a second tap would start this line twice).
     stopAllActionsByTag(kLoadEndActionTag);
@@ -585,6 +600,7 @@ void TypewriterLayer::__textLoadStart(engine::Node* node) {
 void TypewriterLayer::__textLoadEnd(engine::Node*) {
     if (_closing) return;
     _touchEnabled = true;
+    showNextCue(true);
     engine::log("_textLoadEnd::テキストの読み込みが終了。返します");
     _lineEndHandler.call(getTypewriterNode());
 }
@@ -618,6 +634,7 @@ void TypewriterLayer::__textClose() {
     if (_closing) return;
     _closing = true;
     _touchEnabled = false;
+    showNextCue(false);
     // What was pending would start a line (and its music) under the close.
     stopAllActionsByTag(kStepActionTag);
     stopAllActionsByTag(kLoadEndActionTag);

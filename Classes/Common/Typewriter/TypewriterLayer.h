@@ -77,6 +77,7 @@ public:
     static constexpr int kStepActionTag = 12347;     // the delayed start of a line or of its text
     static constexpr int kLoadEndActionTag = 12348;  // the delayed ready-for-a-tap after end actions
     static constexpr int kEffectActionTag = 12349;   // the delayed start and end effects
+    static constexpr const char* kNextCueName = "nextCue";
 
     // The script key of file with the backdrop dark or clear; close tag 0.
     static TypewriterLayer* create(engine::Ref* owner, const std::string& file, const std::string& key, bool dark);
@@ -180,6 +181,8 @@ private:
     engine::Layer* slotLayer(int slot) const;
     common::Character* slotCharacter(int slot) const;
     void setTextBoxVisible(bool on);
+    // The text box's "tap for more" cue, bobbing while a complete line waits for a tap.
+    void showNextCue(bool on);
 
     engine::LayerColor* _backdrop = nullptr;
     engine::LayerColor* _cover = nullptr;
@@ -207,6 +210,7 @@ private:
     bool _shown = false;
     bool _closing = false;
     bool _closed = false;
+    float _cueRestY = 0;
 };
 
 }  // namespace Typewriter

@@ -459,6 +459,12 @@ def textbox_frames():
             s=sid, sh=shade(col), c=col, ink=INK, a=arrows)
         parts.append('<svg id="%s" x="%d" y="428" width="148" height="64" viewBox="0 0 148 64" overflow="hidden">%s</svg>'
                      % (fid, x, button))
+    # The "tap for more" cue: a small gold lantern-drop pointing down (40 x 36).
+    cue = ('<path d="M6,8 Q20,2 34,8 L20,32 Z" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>'
+           '<path d="M9,9 Q20,5 30,9 L20,26 Z" fill="#F6C453"/>'
+           '<ellipse cx="15" cy="10" rx="5" ry="2" fill="#FFFFFF" opacity="0.6"/>' % (shade('#F6C453'), INK))
+    parts.append('<svg id="textbox_next.png" x="590" y="428" width="40" height="36" viewBox="0 0 40 36" '
+                 'overflow="hidden">%s</svg>' % cue)
     return defs, parts
 
 
@@ -468,7 +474,7 @@ def textbox_sheet():
     return ('<!-- The conversation\'s sheet. The speakers\' name plates (240 x 64), shown above the text box: '
             'chara_name00 Konatsu,\n     01 Haruka, 02 Takaharu, 03 Haruto, 04 Yua, 05 the nameless speaker ("???"), '
             '06 the teacher, 07 a classmate,\n     08 the spirit. The text box (textbox_frame, 600 x 196), the plate\'s '
-            'mount (textbox_name, 264 x 84) and the\n     skip button (textbox_skip, textbox_skip_on, 148 x 64). -->\n'
+            'mount (textbox_name, 264 x 84), the\n     skip button (textbox_skip, textbox_skip_on, 148 x 64) and the tap cue (textbox_next, 40 x 36). -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="740" '
             'height="512" viewBox="0 0 740 512">\n<defs>%s</defs>\n%s\n</svg>\n' % (''.join(pd + td), '\n'.join(pp + tp)))
 
