@@ -529,6 +529,40 @@ TEST_F(ConversationTest, TapBeforeTheTextExistsIsIgnored) {
     EXPECT_EQ(owner->ends[0].tag, kTag);
 }
 
+struct BrokenCase {
+    const char* key;
+    const char* logged;  // the line that reports what is wrong
+    std::size_t lines;   // lines played
+};
+
+// A script error the linter reports does not stop a conversation: it is logged, the line plays
+// as far as it can, and the conversation closes once by taps as usual.
+TEST_F(ConversationTest, ScriptErrorsAreLoggedAndPlayedThrough) {
+    const std::vector<BrokenCase> cases = {
+        {"broken_serif", "line \"1\" has no \"serif\"", 2},
+        {"broken_gap", "line \"2\" is not in the table", 2},
+        {"broken_stage", "__creatCharacter posTag couldn't be found", 1},
+        {"broken_stage", "no expression \"Frown\" for character type 2", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.logged);
+        logs.clear();
+        owner->ends.clear();
+        common::Sounds::stopBgm();
+        open(c.key);
+        for (int taps = 0; taps < 10 && owner->ends.empty(); ++taps) {
+            ASSERT_TRUE(runUntil([&] { return current->isTouchEnabled() || !owner->ends.empty(); }, 10));
+            if (owner->ends.empty()) tapText();
+            seconds(0.1);
+        }
+        ASSERT_TRUE(runUntil([&] { return !owner->ends.empty(); }, 3));
+        EXPECT_TRUE(logs.contains(c.logged));
+        EXPECT_EQ(linesStarted(), c.lines);
+        EXPECT_EQ(owner->ends.size(), 1u);
+        EXPECT_EQ(audio().currentMusic(), "");  // music type 7 does nothing
+    }
+}
+
 // Starting further in (an author's preview): the first line set up is that one, with its own
 // background, and the conversation ends after the last as usual.
 TEST_F(ConversationTest, StartsAtTheLineGiven) {
