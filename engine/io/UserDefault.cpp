@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -133,6 +135,7 @@ UserDefault::UserDefault(std::string path) : _path(std::move(path)) {}
 UserDefault::~UserDefault() { closeDb(); }
 
 void UserDefault::closeDb() {
+    _canSave = false;
     sqlite3_finalize(_select);
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
@@ -145,16 +148,77 @@ bool UserDefault::open() {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(_path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (openFile()) return true;
-    if (openFile()) return true;  // openFile moved a bad file aside; start afresh
-    log("UserDefault: cannot create \"%s\"; settings are kept in memory for this session only", _path.c_str());
+    // access(2) also answers EROFS for root on a read-only mount, where permission bits would not.
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (exists(_path) && (::access(folder.c_str(), W_OK) != 0 || ::access(_path.c_str(), W_OK) != 0)) {
+        if (openReadOnly()) return false;
+    } else {
+        if (openFile()) return true;
+        if (openFile()) return true;  // openFile moved a bad file aside; start afresh
+        log("UserDefault: cannot create \"%s\"; settings are kept in memory for this session only",
+            _path.c_str());
+    }
     closeDb();
     if (sqlite3_open(":memory:", &_db) != SQLITE_OK) return false;
-    sqlite3_exec(_db, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
+    prepareInMemory();
+    return false;
+}
+
+void UserDefault::prepareInMemory() {
+    sqlite3_exec(_db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+                      "WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(_db, "SELECT type, value FROM data WHERE key = ?1", -1, &_select, nullptr);
     sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &_upsert, nullptr);
     sqlite3_prepare_v2(_db, "DELETE FROM data WHERE key = ?1", -1, &_delete, nullptr);
+}
+
+// The saved progress of a folder that cannot be written: copied into memory, so the session
+// plays on it, and nothing on disk is touched (no journal mode change, no log files created).
+bool UserDefault::openReadOnly() {
+    std::string uri = "file:";
+    for (unsigned char c : _path) {
+        if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    std::string why;
+    // A store in WAL mode needs its -shm, which a read-only folder cannot create once the last
+    // game closed cleanly; then nothing can be writing it, and immutable reads the file alone.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        closeDb();
+        why.clear();
+        sqlite3* disk = nullptr;
+        int rc = sqlite3_open_v2((uri + query).c_str(), &disk, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string row;
+        if (rc == SQLITE_OK && queryText(disk, "PRAGMA integrity_check", row, why) && row != "ok")
+            why = "integrity check failed: " + row;
+        else if (rc == SQLITE_OK && why.empty())
+            why = layoutMismatch(disk);
+        else if (rc != SQLITE_OK)
+            why = disk ? sqlite3_errmsg(disk) : "out of memory";
+        if (why.empty() && sqlite3_open(":memory:", &_db) == SQLITE_OK) {
+            sqlite3_backup* copy = sqlite3_backup_init(_db, "main", disk, "main");
+            rc = copy ? sqlite3_backup_step(copy, -1) : SQLITE_ERROR;
+            sqlite3_backup_finish(copy);
+            if (rc != SQLITE_DONE) why = sqlite3_errmsg(_db);
+        }
+        sqlite3_close_v2(disk);
+        if (why.empty()) {
+            prepareInMemory();
+            log("UserDefault: the data folder of \"%s\" is read-only: your progress is shown but cannot be saved "
+                "this session",
+                _path.c_str());
+            return true;
+        }
+    }
+    log("UserDefault: cannot read \"%s\" in a read-only folder (%s); starting from defaults, and progress cannot "
+        "be saved this session",
+        _path.c_str(), why.c_str());
     return false;
 }
 
@@ -220,6 +284,7 @@ bool UserDefault::openChecked() {
         layoutProblem = (sqlite3_errcode(_db) & 0xFF) == SQLITE_ERROR;
         return bad(std::string("unexpected layout: ") + sqlite3_errmsg(_db));
     }
+    _canSave = true;
     return true;
 }
 
@@ -304,6 +369,11 @@ std::int64_t UserDefault::getInteger64ForKey(const std::string& key, std::int64_
 
 bool UserDefault::write(const std::string& key, const Value& value, const std::int64_t* wide) {
     if (!_upsert) return false;
+    if (!_canSave && !_toldUnsaved) {
+        _toldUnsaved = true;
+        log("UserDefault: \"%s\" and every later change stay in this session only: progress cannot be saved",
+            key.c_str());
+    }
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(_upsert, 2, typeName(value.getType()), -1, SQLITE_STATIC);
     if (wide) {

@@ -20,6 +20,12 @@
 // so the game starts from defaults. When no file can be created at all the store lives in memory
 // for the session and says so in the log.
 //
+// A store in a folder that cannot be written (a read-only mount, permissions; checked with
+// access(2), which a read-only mount answers even for root) is opened read-only and copied into
+// memory: the saved progress is shown, the session plays on the copy, the file is never touched,
+// canSave() is false and the log says plainly that progress cannot be saved (once more at the
+// first change).
+//
 // Threads: main thread only.
 #pragma once
 
@@ -67,6 +73,8 @@ public:
     // The stored value with its type, or null when absent (tests and tools).
     Value getValueForKey(const std::string& key);
     const std::string& getPath() const { return _path; }
+    // False when changes stay in this session only (read-only folder, or no file at all).
+    bool canSave() const { return _canSave; }
 
     ~UserDefault();
     UserDefault(const UserDefault&) = delete;
@@ -77,6 +85,8 @@ private:
     bool open();
     bool openFile();
     bool openChecked();
+    bool openReadOnly();
+    void prepareInMemory();
     void moveAside(const char* why);
     void closeDb();
     bool write(const std::string& key, const Value& value, const std::int64_t* wide = nullptr);
@@ -89,6 +99,8 @@ private:
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    bool _canSave = false;
+    bool _toldUnsaved = false;
 };
 
 }  // namespace engine

@@ -44,6 +44,11 @@ bool platformSetUp(const AppOptions& o) {
     }
     // Open the store in the chosen folder now, so a bad folder is reported before play.
     UserDefault::openAt(files.getWritablePath() + "UserDefault.sqlite");
+    if (!UserDefault::getInstance().canSave() && !o.headless) {
+        std::string message = "Your progress cannot be saved in the data folder \"" + folder +
+                              "\" (see the log). What you do in this session is lost when the game closes.";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Orvane", message.c_str(), nullptr);
+    }
     // Headless runs record what would be heard instead of opening a device.
     Audio::setHeadless(o.headless);
     return true;

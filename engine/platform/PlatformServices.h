@@ -10,7 +10,8 @@ namespace engine {
 
 // Before launch: resource roots, writable folder (locked for this game alone), settings store,
 // audio. False on failure: another game holds the data folder (said in the log, and in a message
-// box when there is a window).
+// box when there is a window). A store that cannot save (read-only folder) is said once in a
+// message box when there is a window, as the store says it in the log.
 bool platformSetUp(const AppOptions& options);
 // After launch (the application has made its view): the window's renderer.
 void platformAfterLaunch(const AppOptions& options);

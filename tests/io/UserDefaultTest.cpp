@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -198,6 +203,102 @@ TEST_F(UserDefaultTest, AFolderThatCannotHoldTheFileKeepsSettingsInMemory) {
     store().setIntegerForKey("k", 9);
     EXPECT_EQ(store().getIntegerForKey("k"), 9);
     EXPECT_EQ(dir.read("blocker"), "a file where a folder should be");
+}
+
+// Runs body in a child that sees folder as a read-only mount: a real EROFS, which stops root as
+// well, unlike permission bits. The child's report comes back as text; "skip" when this system
+// allows no private mount (no mount namespace, even inside a user namespace).
+std::string inReadOnlyFolder(const std::string& folder, const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        auto reply = [&](const std::string& text) {
+            if (::write(out[1], text.data(), text.size()) < 0) ::_exit(1);
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWNS) != 0) {
+            // Unprivileged: become root of a user namespace of our own first.
+            uid_t uid = ::getuid();
+            gid_t gid = ::getgid();
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) reply("skip");
+            auto put = [](const char* file, const std::string& text) {
+                int fd = ::open(file, O_WRONLY);
+                bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+                if (fd >= 0) ::close(fd);
+                return ok;
+            };
+            put("/proc/self/setgroups", "deny");
+            if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+                reply("skip");
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            reply("skip");
+        engine::setLogToStderr(false);
+        reply(body());
+    }
+    ::close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
+// A read-only data folder: the saved progress is shown (with what its write-ahead log holds), the
+// session plays on, the log says plainly that nothing is saved, and the files are never touched.
+TEST_F(UserDefaultTest, AReadOnlyFolderShowsProgressAndSavesNothing) {
+    store().setIntegerForKey("sim_main_character_level", 7);
+    store().setStringForKey("sim_main_character_key", "4a");
+    UserDefault::reset();  // a clean close: no -wal or -shm left
+    TempDir live;  // a copy taken while a game had it open: its last writes are in the -wal
+    UserDefault::openAt(live.file("UserDefault.sqlite"));
+    store().setStringForKey("sim_main_character_key", "4a");
+    store().setIntegerForKey("sim_main_character_level", 9);
+    std::filesystem::create_directories(dir.file("copy"));
+    for (std::string suffix : {"", "-wal", "-shm"})
+        std::filesystem::copy_file(live.file("UserDefault.sqlite" + suffix), dir.file("copy/UserDefault.sqlite" + suffix));
+    ASSERT_GT(std::filesystem::file_size(dir.file("copy/UserDefault.sqlite-wal")), 0u);
+    UserDefault::reset();
+
+    const struct {
+        std::string folder;
+        int level;
+    } cases[] = {{dir.path(), 7}, {dir.file("copy"), 9}};
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator(c.folder))
+            if (e.is_regular_file()) before[e.path().string()] = dir.read(e.path().lexically_relative(dir.path()));
+        std::string report = inReadOnlyFolder(c.folder, [&] {
+            LogCapture logs;
+            UserDefault::openAt(c.folder + "/UserDefault.sqlite");
+            UserDefault& s = UserDefault::getInstance();
+            std::string r = "level " + std::to_string(s.getIntegerForKey("sim_main_character_level")) + " key " +
+                            s.getStringForKey("sim_main_character_key") + " save " + std::to_string(s.canSave()) +
+                            " said " + std::to_string(logs.count("progress is shown but cannot be saved"));
+            s.setIntegerForKey("sim_main_character_level", 10);
+            s.setIntegerForKey("sim_current_exp", 3);
+            r += " session " + std::to_string(s.getIntegerForKey("sim_main_character_level")) + " told " +
+                 std::to_string(logs.count("progress cannot be saved"));
+            UserDefault::openAt(c.folder + "/UserDefault.sqlite");
+            r += " reopened " + std::to_string(UserDefault::getInstance().getIntegerForKey("sim_main_character_level"));
+            UserDefault::reset();
+            return r;
+        });
+        if (report == "skip") GTEST_SKIP() << "no private read-only mount on this system";
+        EXPECT_EQ(report, "level " + std::to_string(c.level) + " key 4a save 0 said 1 session 10 told 1 reopened " +
+                              std::to_string(c.level))
+            << c.folder;
+        std::map<std::string, std::string> after;
+        for (const auto& e : std::filesystem::directory_iterator(c.folder))
+            if (e.is_regular_file()) after[e.path().string()] = dir.read(e.path().lexically_relative(dir.path()));
+        EXPECT_EQ(after, before) << c.folder;
+    }
 }
 
 // A child writes keys in a loop and reports each completed write on a pipe; it is killed with
