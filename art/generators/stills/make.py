@@ -1,22 +1,25 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the stills, their share pictures, the still tab's buttons, the forms
-for the evolution dialog and the picture book's extras under art/pictures/.
+for the evolution dialog, the picture book's extras and the conversations' backgrounds under
+art/pictures/.
 
     python3 art/generators/stills/make.py [--check]
 
 The names come from the content (Resources/gameInfo/AllCharacters.plist and
-Resources/text/StillStories.plist), so a picture the content names and nobody draws stops this
-script. --check writes nothing and fails when a source on disk differs from what it would write.
+Resources/text/StillStories.plist; the backgrounds from art/manifest.txt), so a picture the content
+names and nobody draws stops this script. --check writes nothing and fails when a source on disk differs from what it would write.
 The asset build then turns the sources into PNGs and sheets like any other art.
 """
 import math
 import os
 import plistlib
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import backgrounds  # noqa: E402
 import extras  # noqa: E402
 import forms  # noqa: E402
 import scenes  # noqa: E402
@@ -153,6 +156,24 @@ def form_doc(key, name):
     return d
 
 
+def background_doc(name):
+    d = Doc(scenes.W, scenes.H, 'Conversation background %s: 640 x 1386, the 1136 band in the middle; %s'
+            % (name, MADE_BY))
+    backgrounds.BACKGROUNDS[name](d)
+    return d
+
+
+def manifest_backgrounds():
+    """The backgrounds art/manifest.txt lists: name -> True when it is still marked later."""
+    out = {}
+    with open(os.path.join(REPO, 'art', 'manifest.txt'), encoding='utf-8') as fh:
+        for line in fh:
+            m = re.match(r'file ccbResources/TextBox/(bg_\w+)\.png\s(.*)', line)
+            if m:
+                out[m.group(1)] = 'later' in m.group(2).split()
+    return out
+
+
 def extra_doc(kind, who):
     d = Doc(extras.EW, extras.EH, 'Picture-book extra %s of %s, %d x %d; %s' % (
         'profile' if kind == 1 else 'still', extras.WHO[who], extras.EW, extras.EH, MADE_BY))
@@ -193,6 +214,14 @@ def outputs():
             lambda w=who: extra_doc(1, w))
         out['ccbResources/PicBookDialog/PicBookStill.sheet/omake_02_%s.png.svg' % who] = (
             lambda w=who: extra_doc(2, w))
+    listed = manifest_backgrounds()
+    for name, later in sorted(listed.items()):
+        if not later and name not in backgrounds.BACKGROUNDS:
+            raise SystemExit('make.py: art/manifest.txt lists %s and nobody draws it' % name)
+    for name in backgrounds.BACKGROUNDS:
+        if name not in listed:
+            raise SystemExit('make.py: background %s is drawn but art/manifest.txt does not list it' % name)
+        out['ccbResources/TextBox/%s.png.svg' % name] = (lambda nm=name: background_doc(nm))
     return out
 
 

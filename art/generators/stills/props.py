@@ -497,3 +497,25 @@ def crowd(doc, y, colour, rng, n=12, w=None, s=1.0):
         with doc.G(x, yy, s=s * rng.uniform(0.9, 1.1)):
             doc.flat('path d="M-46,120 C-46,60 -30,44 0,44 C30,44 46,60 46,120 Z"', colour)
             doc.flat(circle(0, 16, 26), colour)
+
+
+def tree_house(doc):
+    """The old tree house in the garden, as the stills show it: trunk from y 560 to 1240 around x 300,
+    foliage from y 60, the house's floor at y 580 and its rail at y 700."""
+    doc.fill('path d="M230,1240 C250,1100 250,860 246,560 L350,560 C346,860 350,1100 380,1240 Z"', '#A86B4C', lw=4,
+             off=10)
+    doc.line('M290,880 C300,940 290,1000 300,1060', '#8A5236', 4)
+    doc.text(300, 960, 'H + K', 26, fill='#8A5236', weight=800)
+    tree_foliage(doc, 300, 250, 330, 190, '#8CCBA5')
+    doc.fill(rect(60, 380, 500, 210, 6), '#C99466', lw=4, off=8)
+    for x in range(80, 560, 40):
+        doc.line('M%d,390 V580' % x, '#A87A50', 3)
+    doc.fill('path d="M30,390 L310,250 L590,390 Z"', '#C9577A', lw=4, off=8)
+    doc.fill(rect(250, 430, 110, 150, 6), '#5D4E8C', lw=3.5, off=4)
+    doc.fill(rect(30, 580, 560, 36, 6), '#A86B4C', lw=4, off=6)
+    for x in (60, 150, 470, 560):
+        doc.line('M%d,616 V700' % x, INK, 9)
+        doc.line('M%d,616 V700' % x, '#E8D8B4', 5)
+    doc.line('M60,700 H560', INK, 9)
+    doc.line('M60,700 H560', '#E8D8B4', 5)
+    lantern_string(doc, 40, 590, 620, 16, 5, s=0.4)
