@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Png.h"
 #include "engine/base/Value.h"
 #include "engine/io/PropertyList.h"
 #include "tools/lint/ContentLinter.h"
@@ -70,7 +71,11 @@ public:
     }
     void remove(const std::string& file) const { fs::remove(dir() / file); }
     void writeText(const std::string& file, const std::string& text) const { writeFile(dir() / file, text); }
-    void asset(const std::string& name, const std::string& text = "x") const { writeFile(assets() / name, text); }
+    // A built file; a picture is a real one unless the text is given.
+    void asset(const std::string& name, const std::string& text = "") const {
+        bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        writeFile(assets() / name, text.empty() && picture ? lint_test::kPng : text.empty() ? "x" : text);
+    }
 
     lint::Report lint(const std::string& manifest = "") const {
         lint::Report report;
@@ -88,19 +93,24 @@ Value& operator/(Value& v, int index) { return v.asValueVector().at(static_cast<
 
 ValueMap& asMap(Value& v) { return v.asValueMap(); }
 
-// An ASCII bitmap font as the asset compiler writes it (only the char lines matter here).
+// An ASCII bitmap font as the asset compiler writes it, on one page "orvaneFont.png".
 std::string asciiFont(int advance = 1) {
-    std::string fnt = "info face=\"Test\" size=40 unicode=1\ncommon lineHeight=48 base=38 scaleW=256 scaleH=256 pages=1\n";
+    std::string fnt = "info face=\"Test\" size=40 unicode=1\ncommon lineHeight=48 base=38 scaleW=4 scaleH=4 pages=1\n"
+                      "page id=0 file=\"orvaneFont.png\"\n";
     for (int c = 32; c < 127; ++c)
         fnt += "char id=" + std::to_string(c) + " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=" +
                std::to_string(advance) + " page=0 chnl=15\n";
     return fnt;
 }
 
+const std::vector<std::string> kStoryFrames = {"story_img_01.png", "story_img_12.png", "story_img_13.png",
+                                               "story_img_14.png", "story_img_15.png"};
+
 std::string sheet(const std::vector<std::string>& frames) {
     ValueMap frameMap;
     for (const std::string& f : frames) frameMap[f] = Value(ValueMap{{"frame", Value("{{0,0},{1,1}}")}});
-    return engine::PropertyList::write(Value(ValueMap{{"frames", Value(frameMap)}, {"metadata", Value(ValueMap{})}}));
+    return engine::PropertyList::write(
+        Value(ValueMap{{"frames", Value(frameMap)}, {"metadata", Value(ValueMap{{"format", Value(2)}})}}));
 }
 
 TEST(Lint, FixtureIsClean) {
@@ -356,6 +366,7 @@ TEST(Lint, ConversationTextsMustFitTheTextBox) {
         r / "sub_evolution_2_33" / "serifDic" / "1" / "serif" = Value(std::string(45, 'm') + "\n" + wide);
     });
     c.asset("fonts/orvaneFont.fnt", asciiFont(20));
+    c.asset("fonts/orvaneFont.png");
     EXPECT_EQ(c.lint().lines(),
               (std::vector<std::string>{
                   "text/commText.plist: sub_evolution_2_33.serifDic.1.serif: warning: line 2 is 552 wide; the text box holds 540 "
@@ -367,6 +378,7 @@ TEST(Lint, NamesTheManifestMarksLaterAreNotMissingYet) {
     Content c;
     c.asset("ccbResources/EvolutionDialog/form_1.png");
     c.asset("ccbResources/StoryDialog/Story.plist", sheet({"story_img_01.png"}));
+    c.asset("ccbResources/StoryDialog/Story.png");
     c.asset("manifest.txt",
             "# comment\n"
             "file ccbResources/EvolutionDialog/form_%s.png EvolutionDialog {forms} later\n"
@@ -381,8 +393,69 @@ TEST(Lint, FramesAreCheckedOnceTheirSheetExists) {
     Content c;
     c.asset("ccbResources/StoryDialog/Story.plist",
             sheet({"story_img_01.png", "story_img_12.png", "story_img_13.png", "story_img_15.png"}));
+    c.asset("ccbResources/StoryDialog/Story.png");
     EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"gameInfo/Stories.plist: [3].image_path: no frame \"story_img_14.png\" in "
                                                          "ccbResources/StoryDialog/Story.plist"});
+}
+
+// What the game's readers would refuse is reported at the file that holds it: a sheet that does
+// not parse, a sheet without its picture, a picture that does not decode, a font with a bad line
+// (the game then drops the whole font), a font whose page is missing.
+TEST(Lint, BrokenAssetsAreReadAsTheGameReadsThem) {
+    const std::string story = "ccbResources/StoryDialog/Story";
+    struct Case {
+        const char* what;
+        std::function<void(const Content&)> make;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"truncated sheet",
+         [&](const Content& c) {
+             std::string text = sheet({"story_img_01.png"});
+             c.asset(story + ".plist", text.substr(0, text.size() - 30));
+             c.asset(story + ".png");
+         },
+         {story + ".plist: (file): cannot be read: 16: XML error: unexpected end of file in an end tag"}},
+        {"sheet without its picture", [&](const Content& c) { c.asset(story + ".plist", sheet(kStoryFrames)); },
+         {story + ".plist: metadata: no picture \"" + story + ".png\" for the sheet: none of its frames shows"}},
+        {"sheet picture that does not decode",
+         [&](const Content& c) {
+             c.asset(story + ".plist", sheet(kStoryFrames));
+             c.asset(story + ".png", "\x89PNG\r\n\x1a\n cut short");
+         },
+         {story + ".plist: metadata: picture \"" + story + ".png\" does not decode: Error reading the PNG file."}},
+        {"frame outside its sheet's picture",
+         [&](const Content& c) {
+             Value v = engine::PropertyList::parse(sheet(kStoryFrames), "s");
+             v.asValueMap()["frames"].asValueMap()["story_img_01.png"].asValueMap()["frame"] = Value("{{2,2},{8,8}}");
+             c.asset(story + ".plist", engine::PropertyList::write(v));
+             c.asset(story + ".png");
+         },
+         {story + ".plist: frames: frame \"story_img_01.png\": rectangle {{2,2},{8,8}} lies outside the 4 x 4 texture"}},
+        {"picture that does not decode",
+         [](const Content& c) {
+             c.asset("ccbResources/EvolutionDialog/form_1.png", "not a picture at all");
+             for (const char* k : {"2", "3a", "3b", "7a", "7b", "7c", "7d"})
+                 c.asset(std::string("ccbResources/EvolutionDialog/form_") + k + ".png");
+         },
+         {"gameInfo/AllCharacters.plist: MainCharacters[0].PicBookInfos.stillPath: picture "
+          "\"ccbResources/EvolutionDialog/form_1.png\" does not decode: Unsupported image format"}},
+        {"font with a malformed line",
+         [](const Content& c) {
+             c.asset("fonts/orvaneFont.fnt", asciiFont() + "char id=200 x=0 y=zero width=1 height=1\n");
+             c.asset("fonts/orvaneFont.png");
+         },
+         {"fonts/orvaneFont.fnt: (file): cannot be read: 99: char: y=zero is not a whole number from 0 to 1048576 "
+          "(every label would be empty)"}},
+        {"font without its page", [](const Content& c) { c.asset("fonts/orvaneFont.fnt", asciiFont()); },
+         {"fonts/orvaneFont.fnt: page 0: no picture \"fonts/orvaneFont.png\" (every label would be empty)"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Content c;
+        k.make(c);
+        EXPECT_EQ(c.lint().lines(), k.lines);
+    }
 }
 
 TEST(Lint, TextsAreCheckedAgainstTheFontOnceItExists) {
@@ -390,6 +463,7 @@ TEST(Lint, TextsAreCheckedAgainstTheFontOnceItExists) {
     c.edit("gameInfo/Quest.plist", [](Value& r) { r / 2 / "text" = Value("Caf\xC3\xA9 \xE3\x81\x82\nnew line"); });
     EXPECT_EQ(c.lint().lines(), std::vector<std::string>{});
     c.asset("fonts/orvaneFont.fnt", asciiFont());
+    c.asset("fonts/orvaneFont.png");
     EXPECT_EQ(c.lint().lines(), std::vector<std::string>{"gameInfo/Quest.plist: [2].text: characters \"\xC3\xA9\" (U+00E9), "
                                                          "\"\xE3\x81\x82\" (U+3042) are not in the font fonts/orvaneFont.fnt"});
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Classes/MainGameContract.h"
+#include "Png.h"
 #include "tools/lint/Assets.h"
 #include "tools/lint/ContentLinter.h"
 #include "tools/lint/Report.h"
@@ -21,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using lint_test::kPng;
 
 // A clean dialog: every asset, member, selector and callback the checks look at.
 const std::string kDialog = R"(sheet = "ccbResources/Dialog/Test.plist"
@@ -48,13 +51,6 @@ const std::string kMainGame = R"(Layer {
     }
 }
 )";
-
-// A 4 x 4 PNG, enough for the sheet's texture to load.
-const std::string kPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x04\x08\x06\x00"
-    "\x00\x00\xa9\xf1\x9e\x7e\x00\x00\x00\x12\x49\x44\x41\x54\x78\xda\x63\xf8\xcf\xf0\xff\x3f\x32\x66\x20\x5d\x00"
-    "\x00\x52\x46\x2f\xd1\x4b\x67\x42\x13\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
-    75);
 
 std::string sheet(const std::vector<std::string>& frames) {
     std::string s =

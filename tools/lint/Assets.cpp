@@ -1,5 +1,6 @@
 #include "tools/lint/Assets.h"
 
+#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -8,8 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Utf8.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace lint {
 
@@ -71,6 +78,45 @@ std::vector<char32_t> codePoints(const std::string& text) {
 }
 
 std::string utf8(char32_t cp) { return engine::utf8Of(cp); }
+
+// The engine's readers over the linter's roots, their log lines kept for the report and off the
+// terminal.
+class EngineReaders {
+public:
+    explicit EngineReaders(const std::vector<std::string>& roots)
+        : _files(engine::FileUtils::getInstance()), _saved(_files.getSearchPaths()) {
+        _files.setSearchPaths(roots);
+        engine::setLogToStderr(false);
+    }
+    ~EngineReaders() {
+        engine::setLogToStderr(true);
+        _files.setSearchPaths(_saved);
+    }
+    EngineReaders(const EngineReaders&) = delete;
+    EngineReaders& operator=(const EngineReaders&) = delete;
+
+    std::vector<std::string> lines() const { return _capture.lines(); }
+    // The first line, without the "NAME:" the readers start it with.
+    std::string why(const std::string& name, const std::string& otherwise) const {
+        std::vector<std::string> l = _capture.lines();
+        if (l.empty()) return otherwise;
+        std::string w = l.front();
+        if (w.rfind(name + ":", 0) == 0) w = w.substr(name.size() + 1);
+        while (!w.empty() && w[0] == ' ') w.erase(0, 1);
+        if (w.rfind("0: ", 0) == 0) w.erase(0, 3);  // about the whole file, not a line
+        return w;
+    }
+
+private:
+    engine::FileUtils& _files;
+    std::vector<std::string> _saved;
+    engine::LogCapture _capture;
+};
+
+std::string folderOf(const std::string& name) {
+    std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
 
 }  // namespace
 
@@ -152,8 +198,44 @@ void Assets::checkPicture(Report& report, const std::string& file, const std::st
         return;
     }
     if (!folderExists(parentFolder(picture))) return;
-    if (find(picture).empty() && !pending("file", picture)) report.error(file, path, "no picture \"" + picture + "\"");
+    std::string full = find(picture);
+    if (full.empty()) {
+        if (!pending("file", picture)) report.error(file, path, "no picture \"" + picture + "\"");
+        return;
+    }
+    // A character's picture is a sheet of its frames: the sheet and its own picture are read.
+    if (picture.size() > 6 && picture.compare(picture.size() - 6, 6, ".plist") == 0) {
+        sheetFrames(report, picture);
+        return;
+    }
+    if (const std::string* why = undecodable(picture, full))
+        report.error(file, path, "picture \"" + picture + "\" does not decode: " + *why);
 }
+
+const std::string* Assets::undecodable(const std::string& picture, const std::string& full) {
+    auto it = _decoded.find(full);
+    if (it == _decoded.end()) {
+        std::string text;
+        std::optional<std::string> why;
+        if (!readText(full, text)) {
+            why = "cannot be read";
+        } else {
+            EngineReaders readers(_roots);
+            SDL_Surface* surface = engine::Image::decode(std::vector<std::uint8_t>(text.begin(), text.end()), picture);
+            if (surface) {
+                SDL_FreeSurface(surface);
+            } else {
+                why = readers.why(picture, "not a picture");
+                // "Image: "NAME" does not decode: reason" says the name again.
+                std::size_t colon = why->rfind(": ");
+                if (colon != std::string::npos) why = why->substr(colon + 2);
+            }
+        }
+        it = _decoded.emplace(full, std::move(why)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
 
 void Assets::checkSound(Report& report, const std::string& file, const std::string& path, const std::string& sound) {
     if (!folderExists(parentFolder(sound))) return;
@@ -170,28 +252,60 @@ std::optional<float> Assets::textWidth(const std::string& line) {
     return width;
 }
 
-const std::set<std::string>* Assets::sheetFrames(const std::string& sheet) {
+const std::set<std::string>* Assets::sheetFrames(Report& report, const std::string& sheet) {
     auto it = _sheets.find(sheet);
-    if (it == _sheets.end()) {
-        std::optional<std::set<std::string>> frames;
-        std::string full = find(sheet);
-        std::string text;
-        if (!full.empty() && readText(full, text)) {
-            engine::ValueMap root = engine::PropertyList::readMap(text, sheet);
-            std::set<std::string> names;
-            auto f = root.find("frames");
-            if (f != root.end())
-                for (const auto& [name, value] : f->second.asValueMap()) names.insert(name);
-            frames = std::move(names);
+    if (it != _sheets.end()) return it->second ? &*it->second : nullptr;
+    it = _sheets.emplace(sheet, std::nullopt).first;
+    std::string full = find(sheet), text;
+    if (full.empty() || !readText(full, text)) return nullptr;
+
+    engine::Value root;
+    {
+        EngineReaders readers(_roots);
+        root = engine::PropertyList::parse(text, sheet);
+        if (root.getType() != engine::Value::Type::MAP) {
+            report.error(sheet, "(file)", "cannot be read: " + readers.why(sheet, "not a dict"));
+            return nullptr;
         }
-        it = _sheets.emplace(sheet, std::move(frames)).first;
     }
-    return it->second ? &*it->second : nullptr;
+    std::set<std::string> names;
+    for (const auto& [name, value] : root["frames"].asValueMap()) names.insert(name);
+    it->second = std::move(names);
+
+    // Its picture, named as the engine names it.
+    const engine::Value& meta = root["metadata"];
+    std::string picture = folderOf(sheet) + meta["textureFileName"].asString();
+    if (meta["textureFileName"].asString().empty())
+        picture = meta["realTextureFileName"].asString().empty() ? sheet.substr(0, sheet.rfind('.')) + ".png"
+                                                                 : folderOf(sheet) + meta["realTextureFileName"].asString();
+    std::string picturePath = find(picture);
+    if (picturePath.empty()) {
+        report.error(sheet, "metadata", "no picture \"" + picture + "\" for the sheet: none of its frames shows");
+        return &*it->second;
+    }
+    if (const std::string* why = undecodable(picture, picturePath)) {
+        report.error(sheet, "metadata", "picture \"" + picture + "\" does not decode: " + *why);
+        return &*it->second;
+    }
+    // The engine's own reading of the frames: each one it skips, or the whole sheet it refuses.
+    EngineReaders readers(_roots);
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    cache.removeSpriteFrames();
+    cache.addSpriteFramesWithFile(sheet);
+    bool loaded = cache.isSpriteFramesWithFileLoaded(sheet);
+    cache.removeSpriteFrames();
+    engine::AutoreleasePool::getInstance().clear();
+    for (std::string line : readers.lines()) {
+        for (const std::string& prefix : {std::string("SpriteFrameCache: "), sheet + ": "})
+            if (line.rfind(prefix, 0) == 0) line = line.substr(prefix.size());
+        if (line.rfind("frame ", 0) == 0 || !loaded) report.error(sheet, "frames", line);
+    }
+    return &*it->second;
 }
 
 void Assets::checkFrame(Report& report, const std::string& file, const std::string& path, const std::string& sheet,
                         const std::string& frame) {
-    const std::set<std::string>* frames = sheetFrames(sheet);
+    const std::set<std::string>* frames = sheetFrames(report, sheet);
     if (frames && !frames->count(frame) && !pending("frame", frame)) report.error(file, path, "no frame \"" + frame + "\" in " + sheet);
 }
 
@@ -200,32 +314,58 @@ void Assets::addText(const std::string& file, const std::string& path, const std
 }
 
 const std::set<char32_t>* Assets::fontGlyphs() {
-    if (!_glyphs) {
-        std::optional<std::set<char32_t>> glyphs;
-        std::string full = find(kFont), text;
-        if (!full.empty() && readText(full, text)) {
-            std::set<char32_t> ids;
-            std::istringstream lines(text);
-            std::string line;
-            while (std::getline(lines, line)) {
-                if (line.rfind("char ", 0) != 0) continue;
-                std::size_t at = line.find(" id=");
-                if (at == std::string::npos) continue;
-                const auto id = static_cast<char32_t>(std::strtoul(line.c_str() + at + 4, nullptr, 10));
-                ids.insert(id);
-                std::size_t advance = line.find(" xadvance=");
-                if (advance != std::string::npos)
-                    _advances[id] = static_cast<int>(std::strtol(line.c_str() + advance + 10, nullptr, 10));
-            }
-            glyphs = std::move(ids);
+    if (_glyphs) return *_glyphs ? &**_glyphs : nullptr;
+    _glyphs.emplace();
+    std::string full = find(kFont), text;
+    if (full.empty() || !readText(full, text)) return nullptr;
+    engine::RefPtr<engine::BitmapFont> font;
+    {
+        // The game rejects a font with one bad line, and every label is then empty.
+        EngineReaders readers(_roots);
+        font = engine::BitmapFont::parse(text, kFont);
+        if (!font) {
+            _fontErrors.emplace_back("(file)", "cannot be read: " + readers.why(kFont, "not a bitmap font") +
+                                              " (every label would be empty)");
+            return nullptr;
         }
-        _glyphs = std::move(glyphs);
     }
-    return *_glyphs ? &**_glyphs : nullptr;
+    bool pagesOk = true;
+    for (const auto& [id, file] : font->getPageFiles()) {
+        std::string picture = folderOf(kFont) + file;
+        std::string where = "page " + std::to_string(id);
+        std::string picturePath = find(picture);
+        if (picturePath.empty()) {
+            _fontErrors.emplace_back(where, "no picture \"" + picture + "\" (every label would be empty)");
+            pagesOk = false;
+        } else if (const std::string* why = undecodable(picture, picturePath)) {
+            _fontErrors.emplace_back(where, "picture \"" + picture + "\" does not decode: " + *why);
+            pagesOk = false;
+        }
+    }
+    if (pagesOk) {
+        // The pages against the glyphs, as the game loads them.
+        EngineReaders readers(_roots);
+        engine::BitmapFont::purgeCache();
+        if (!engine::BitmapFont::load(kFont)) {
+            _fontErrors.emplace_back("(file)", readers.why(kFont, "does not load") + " (every label would be empty)");
+            pagesOk = false;
+        }
+        engine::BitmapFont::purgeCache();
+    }
+    std::set<char32_t> ids;
+    for (char32_t cp = 0; cp < 0x110000; ++cp) {
+        if (const engine::BMFontGlyph* g = font->getGlyph(cp)) {
+            ids.insert(cp);
+            _advances[cp] = g->xadvance;
+        }
+    }
+    *_glyphs = std::move(ids);
+    return pagesOk ? &**_glyphs : nullptr;
 }
 
 void Assets::checkGlyphs(Report& report) {
     const std::set<char32_t>* glyphs = fontGlyphs();
+    for (const auto& [where, what] : _fontErrors) report.error(kFont, where, what);
     if (!glyphs) return;
     for (const ShownText& t : _texts) {
         std::set<char32_t> missing;

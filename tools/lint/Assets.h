@@ -1,8 +1,10 @@
 // What the linter knows of the files made outside the data files: pictures, sprite sheets and
 // the bitmap font, looked up in the content folder and then in the built resource tree.
 //
-// Each check turns on by itself once the files it needs exist, so content can be checked before
-// the art is there: a picture is checked once its folder exists in a root, a frame once its
+// Every picture, sheet and font that is there is read with the engine's own readers, so what the
+// game would refuse (a truncated sheet, a picture that does not decode, a malformed font line) is
+// reported. Each check turns on by itself once the files it needs exist, so content can be checked
+// before the art is there: a picture is checked once its folder exists in a root, a frame once its
 // sheet exists, the glyphs once "fonts/orvaneFont.fnt" exists. Until then the check is skipped
 // silently. A name that the asset manifest (art/manifest.txt) marks "later" (not made yet) or
 // "optional" is not reported either, until the mark goes.
@@ -12,6 +14,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -54,12 +57,19 @@ public:
 
     // A text the game shows: remembered for checkGlyphs.
     void addText(const std::string& file, const std::string& path, const std::string& text);
-    // One error per text with characters the font lacks (when the font exists).
+    // What the game would refuse in the font, then one error per text with characters the font
+    // lacks (when the font exists and loads).
     void checkGlyphs(Report& report);
 
 private:
-    const std::set<std::string>* sheetFrames(const std::string& sheet);
+    // Each reads its file once through the engine's reader and reports what that reader refuses
+    // (a sheet that does not parse, its picture missing or not decoding, frames it skips; a font
+    // line that does not read, with its line, page pictures); null when the check cannot go on.
+    // The font's problems wait in _fontErrors for checkGlyphs.
+    const std::set<std::string>* sheetFrames(Report& report, const std::string& sheet);
     const std::set<char32_t>* fontGlyphs();
+    // Why a picture that is there does not decode, or null when it does (decoded once).
+    const std::string* undecodable(const std::string& picture, const std::string& full);
 
     struct ShownText {
         std::string file, path, text;
@@ -75,6 +85,8 @@ private:
     std::map<std::string, std::optional<std::set<std::string>>> _sheets;
     std::optional<std::optional<std::set<char32_t>>> _glyphs;
     std::map<char32_t, int> _advances;
+    std::vector<std::pair<std::string, std::string>> _fontErrors;  // where, what
+    std::map<std::string, std::optional<std::string>> _decoded;     // full path -> why it does not decode
     std::vector<ShownText> _texts;
 };
 

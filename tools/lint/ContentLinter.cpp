@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
 #include "tools/lint/SceneLinter.h"
 #include "tools/lint/ScriptLinter.h"
@@ -113,6 +114,8 @@ void ContentLinter::text(const std::string& file, const std::string& path, const
 
 void ContentLinter::run(Report& report) {
     _report = &report;
+    // Each run is a session of its own: what failed in an earlier run is read again.
+    engine::FileUtils::getInstance().forgetFailures();
     loadDataFiles();
     checkProgression();
     checkTexts();
