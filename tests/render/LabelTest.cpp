@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"kerning", "AV", 0, TextHAlignment::LEFT, 0, Size(16, 20), {{0, 5, 13}, {1, 11, 13}}, {}},
         LayoutCase{"line break has no sprite", "A\nB", 0, TextHAlignment::LEFT, 0, Size(10, 40), {{0, 5, 33}, {2, 3, 10}},
                    {1}},
+        LayoutCase{"carriage return is skipped", "A\r\nB", 0, TextHAlignment::LEFT, 0, Size(10, 40),
+                   {{0, 5, 33}, {3, 3, 10}}, {1, 2}},
         LayoutCase{"space is a blank letter", "A B", 0, TextHAlignment::LEFT, 0, Size(23, 20), {{2, 18, 10}}, {}},
         LayoutCase{"word wrap", "AB AB", 20, TextHAlignment::LEFT, 0, Size(18, 40), {{0, 5, 33}, {3, 5, 13}, {4, 13, 10}},
                    {}},
@@ -167,11 +169,26 @@ TEST_F(LabelTest, DimensionsFixTheWidthAndWrap) {
     EXPECT_EQ(l->getLetter(3)->getPosition(), Vec2(6 + 5, 13));
 }
 
+TEST_F(LabelTest, DimensionsHoldTheTextAtTheTopCentreOrBottom) {
+    const std::pair<TextVAlignment, float> cases[] = {
+        {TextVAlignment::TOP, 53}, {TextVAlignment::CENTER, 33}, {TextVAlignment::BOTTOM, 13}};
+    for (auto [align, y] : cases) {
+        SCOPED_TRACE(static_cast<int>(align));
+        Label* l = make("A");
+        l->setDimensions(30, 60);
+        l->setVerticalAlignment(align);
+        EXPECT_EQ(l->getContentSize(), Size(30, 60));
+        EXPECT_EQ(l->getLetter(0)->getPosition(), Vec2(5, y));
+    }
+}
+
 TEST_F(LabelTest, MissingGlyphIsLoggedOncePerCharacter) {
     LogCapture logs;
     make("AZZ");
     make("Z");
     EXPECT_EQ(logs.count("no glyph for U+005A \"Z\""), 1u);
+    make("A\r\nB");  // a Windows line end lacks nothing
+    EXPECT_FALSE(logs.contains("U+000D"));
 }
 
 struct BadFont {
