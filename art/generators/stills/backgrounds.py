@@ -578,38 +578,44 @@ def bg_art_room(doc):
     rng = rng_for('art_room')
     pr.wall(doc, 0, H, '#E8DCCB', stripe='#F2E9DC')
 
-    def sunny(d, x, y, w, h):
-        pr.sky(d, [(0, '#8EC1E8'), (1, '#E3F2FA')], x, y, w, h)
-        pr.cloud(d, x + w * 0.4, y + h * 0.22, 0.6)
-        pr.tree_foliage(d, x + w * 0.3, y + h * 0.95, 150, 90, '#8CCBA5')
-    pr.window(doc, 40, 150, 270, 440, sunny, frame='#FFFDF7', panes=3)
-    pr.window(doc, 340, 150, 270, 440, sunny, frame='#FFFDF7', panes=3)
-    doc.flat('path d="M40,590 L610,590 L680,1000 L-40,1000 Z"', '#FFF8D8', 0.3)
-    pr.floor(doc, 930, H, '#C99466')
-    # a long bench under the windows with jars of brushes, canvases leaning on it
-    doc.fill(rect(-10, 640, 660, 26, 5), WOOD, lw=3.5, off=4)
-    doc.fill(rect(-10, 664, 660, 270), '#E8D3B0', lw=3.5, off=5)
+    def sunny(left):
+        def view(d, x, y, w, h):
+            pr.sky(d, [(0, '#8EC1E8'), (1, '#E3F2FA')], x, y, w, h)
+            pr.cloud(d, x + w * (0.4 if left else 0.6), y + h * 0.22, 0.6)
+            pr.tree_foliage(d, x + w * (0.3 if left else 0.85), y + h * 0.95, 150, 110,
+                            '#8CCBA5' if left else '#5E9E7E')
+        return view
+    pr.window(doc, 40, 130, 270, 400, sunny(True), frame='#FFFDF7', panes=3)
+    pr.window(doc, 340, 130, 270, 400, sunny(False), frame='#FFFDF7', panes=3)
+    pr.floor(doc, 860, H, '#C99466')
+    doc.flat('path d="M40,540 L610,540 L700,1386 L-60,1386 Z"', '#FFF8D8', 0.25)
+    # the long cupboard under the windows, jars of brushes and a palette on it
+    doc.fill(rect(-10, 580, 660, 26, 5), WOOD, lw=3.5, off=4)
+    doc.fill(rect(-10, 604, 660, 258), '#E8D3B0', lw=3.5, off=5)
     for x in (150, 320, 490):
-        doc.line('M%d,666 V934' % x, '#CDB78F', 3)
-    for x, c in ((60, '#EE8FA8'), (100, '#8EC1E8'), (140, '#F6C453'), (560, '#8CCBA5'), (600, '#A98BD9')):
-        pr.paint_jar(doc, x, 606, c)
-    with doc.G(220, 640):
+        doc.line('M%d,606 V860' % x, '#CDB78F', 3)
+        doc.fill(rect(x - 30, 720, 20, 8, 4), '#FFFDF7', lw=2, off=1)
+        doc.fill(rect(x + 10, 720, 20, 8, 4), '#FFFDF7', lw=2, off=1)
+    for x, c in ((236, '#EE8FA8'), (276, '#8EC1E8'), (316, '#F6C453'), (560, '#8CCBA5'), (600, '#A98BD9')):
+        pr.paint_jar(doc, x, 546, c)
+    with doc.G(420, 578):
         doc.fill(ellipse(0, -8, 50, 16), '#FFFDF7', lw=3, off=2)
         for dx, c in ((-26, '#EE8FA8'), (-8, '#F6C453'), (10, '#8EC1E8'), (28, '#8CCBA5')):
             doc.flat(circle(dx, -10, 6), c)
-    for x, y, w, h, c in ((330, 700, 130, 160, '#F9C6D0'), (470, 730, 110, 130, '#CFE8F7')):
+    # canvases leaning on it
+    for x, y, w, h, c in ((220, 700, 120, 160, '#F9C6D0'), (330, 730, 100, 130, '#CFE8F7')):
         doc.fill(rect(x, y, w, h, 3), '#FFFDF7', lw=3.5, off=4)
         pr.sky(doc, [(0, c), (1, '#FFFDF7')], x + 10, y + 10, w - 20, h - 20)
-    # two easels with paintings under way, a stool
-    with doc.G(-30, 350, s=0.62):
-        pr.easel(doc, 110, 300, w=230, h=270, painting=painting_flowers(doc))
-    with doc.G(380, 420, s=0.56):
-        pr.easel(doc, 240, 260, w=230, h=270, painting=painting_hills(doc))
-    doc.fill(rect(260, 860, 110, 18, 6), '#A86B4C', lw=3, off=3)
-    for x in (270, 350):
-        doc.fill(rect(x, 874, 12, 160), '#8A5236', lw=3, off=2)
-    for _ in range(6):
-        doc.fill(circle(rng.uniform(40, 600), rng.uniform(960, 1040), rng.uniform(5, 9)),
+    # two easels with paintings under way, standing on the floor; a stool between them
+    with doc.G(20, 660, s=0.7):
+        pr.easel(doc, 0, 0, w=230, h=270, painting=painting_flowers(doc))
+    with doc.G(450, 690, s=0.64):
+        pr.easel(doc, 0, 0, w=230, h=270, painting=painting_hills(doc))
+    doc.fill(rect(270, 880, 110, 18, 6), '#A86B4C', lw=3, off=3)
+    for x in (280, 360):
+        doc.fill(rect(x, 894, 12, 150), '#8A5236', lw=3, off=2)
+    for _ in range(7):
+        doc.fill(circle(rng.uniform(40, 600), rng.uniform(1050, 1150), rng.uniform(5, 9)),
                  rng.choice(('#EE8FA8', '#8EC1E8', '#F6C453', '#8CCBA5')), lw=0, off=1, opacity=0.7)
 
 
@@ -694,25 +700,25 @@ def bg_schoolyard(doc):
 
 def bg_shrine_dusk(doc):
     rng = rng_for('shrine_dusk')
-    pr.sky(doc, [(0, '#5D4E8C'), (0.35, '#A98BD9'), (0.6, '#F3B6C4'), (0.8, '#FFD2B0'), (1, '#FFE9C6')],
+    pr.sky(doc, [(0, '#5D4E8C'), (0.16, '#A98BD9'), (0.3, '#F3B6C4'), (0.42, '#FFD2B0'), (1, '#FFE9C6')],
            0, 0, W, H)
-    pr.stars(doc, rng, 14, 0, 0, W, 260)
-    pr.moon(doc, 470, 190, 30, crescent=True)
-    doc.glow(320, 560, 260, '#FFE2A8', 0.6)
+    pr.stars(doc, rng, 14, 140, 0, 500, 200)
+    pr.moon(doc, 400, 150, 26, crescent=True)
+    doc.glow(320, 520, 280, '#FFF3C4', 0.8)
     # the hill and the shrine roof far up
-    doc.flat('path d="M0,560 C140,500 240,490 320,492 C420,494 520,520 640,560 L640,1386 L0,1386 Z"', '#8E6FB8')
-    doc.fill('path d="M230,470 Q320,420 410,470 L392,476 Q320,444 248,476 Z"', '#4A3A3F', lw=3, off=2)
-    doc.fill(rect(262, 474, 116, 30), '#C9577A', lw=3, off=2)
+    doc.flat('path d="M0,600 C140,560 240,548 320,550 C420,552 520,570 640,600 L640,1386 L0,1386 Z"', '#A48ACB')
+    doc.fill(rect(262, 520, 116, 34), '#C9577A', lw=3, off=2)
+    doc.fill('path d="M226,526 Q320,470 414,526 L396,532 Q320,494 244,532 Z"', '#4A3A3F', lw=3, off=2)
     # cicada trees either side
-    cicada_tree(doc, 40, 1000, 170, 200, '#5E9E7E', top=90)
-    cicada_tree(doc, 600, 1000, 170, 210, '#5E9E7E', top=70)
-    pr.tree_foliage(doc, 90, 520, 120, 90, '#8CCBA5')
-    pr.tree_foliage(doc, 560, 500, 120, 90, '#8CCBA5')
-    # a cicada on the right trunk
-    with doc.G(614, 760, rot=8):
-        doc.fill(ellipse(0, 0, 8, 16), '#6E5A46', lw=2.5, off=2)
-        doc.fill('path d="M-2,-8 C-20,0 -16,28 -6,34 Z"', '#E3F2FA', lw=2, off=1, opacity=0.9)
-        doc.fill('path d="M2,-8 C20,0 16,28 6,34 Z"', '#E3F2FA', lw=2, off=1, opacity=0.9)
+    cicada_tree(doc, 20, 1000, 140, 170, '#5E9E7E', top=60)
+    cicada_tree(doc, 620, 1000, 140, 180, '#5E9E7E', top=40)
+    pr.tree_foliage(doc, 60, 560, 110, 80, '#8CCBA5')
+    pr.tree_foliage(doc, 590, 540, 110, 80, '#8CCBA5')
+    # the cicadas' song in the trees
+    for x, y, sgn in ((130, 260, 1), (500, 240, -1)):
+        for i in range(3):
+            doc.line('M%d,%d q%d,%d 0,%d' % (x + sgn * i * 12, y - i * 6, sgn * 10, 12 + i * 6, 24 + i * 12),
+                     '#FFFDF7', 3, opacity=0.8)
     # the steps up to the gate
     n = 12
     for i in range(n):
@@ -721,8 +727,8 @@ def bg_shrine_dusk(doc):
         half = 90 + i * 28
         doc.fill(rect(320 - half, y, 2 * half, rise + 2, 6), '#CFC3E2', lw=3, off=5, sh='#A99CC7')
         doc.line('M%d,%d H%d' % (320 - half + 10, y + 8, 320 + half - 10), '#E9E1F2', 3, opacity=0.8)
-    pr.torii(doc, 320, 440, s=0.74, colour='#C9577A')
-    doc.fill(rect(288, 424, 64, 30, 4), '#FFFDF7', lw=2.5, off=2)
+    pr.torii(doc, 320, 450, s=0.74, colour='#C9577A')
+    doc.fill(rect(292, 436, 56, 28, 4), '#FFFDF7', lw=2.5, off=2)
     pr.stone_lantern(doc, 150, 620, s=0.8, lit=True)
     pr.stone_lantern(doc, 490, 620, s=0.8, lit=True)
     pr.stone_lantern(doc, 60, 900, s=1.1, lit=True)
@@ -739,46 +745,65 @@ def bg_shrine_dusk(doc):
 
 
 def passer_by(doc, x, y, s, colour):
-    """Someone far down the street under an umbrella, seen as a soft shape."""
+    """Someone far down the street under an umbrella, seen as a soft shape; (x, y) is at the feet."""
     with doc.G(x, y, s=s):
-        doc.flat('path d="M-14,0 L-12,-60 Q0,-70 12,-60 L14,0 Z"', '#7E74A8')
-        doc.flat(rect(-12, 0, 9, 30), '#7E74A8')
-        doc.flat(rect(3, 0, 9, 30), '#7E74A8')
-    pr.umbrella(doc, x, y - 70 * s, 44 * s, colour, handle=0, lw=2.5, hook=False)
+        doc.flat(rect(-11, -34, 9, 34, 3), '#7E74A8')
+        doc.flat(rect(2, -34, 9, 34, 3), '#7E74A8')
+        doc.flat('path d="M-16,-30 L-13,-92 Q0,-102 13,-92 L16,-30 Z"', '#7E74A8')
+        doc.flat(circle(0, -104, 13), '#7E74A8')
+        doc.line('M0,-112 V-150', INK, 3)
+    pr.umbrella(doc, x, y - 146 * s, 62 * s, colour, handle=0, lw=2.5, hook=False)
+
+
+def garden_wall(doc, sgn, colour='#D6C6E6'):
+    """The wall along one side of the road (sgn -1 left, 1 right), from far down the street to us."""
+    far, near = 320 + sgn * 70, 320 + sgn * 440
+    doc.fill(poly([(far, 600), (far, 566), (near, 880), (near, 1386)]), colour, lw=3.5, off=6)
+    for k in (0.33, 0.66):
+        doc.line('M%s,%s L%s,%s' % (f(far), f(600 - 34 * k), f(near), f(1386 - 506 * k)), shade(colour), 2.5)
+    for t in (0.12, 0.26, 0.42, 0.6, 0.8):
+        x = far + (near - far) * t
+        doc.line('M%s,%s V%s' % (f(x), f(566 + 314 * t), f(600 + 786 * t)), shade(colour), 2.5)
+    doc.line('M%s,%s L%s,%s' % (f(far), f(566), f(near), f(880)), '#FFFDF7', 6)
 
 
 def bg_street_rain(doc):
     rng = rng_for('street_rain')
-    pr.sky(doc, [(0, '#8E86B8'), (0.5, '#B9AFD6'), (1, '#E3D6F5')], 0, 0, W, H)
+    pr.sky(doc, [(0, '#7E76AA'), (0.45, '#B9AFD6'), (1, '#E3D6F5')], 0, 0, W, H)
+    for x, y, sc in ((120, 120, 1.6), (420, 80, 2.0), (620, 200, 1.3), (260, 260, 1.1)):
+        pr.cloud(doc, x, y, sc, '#9C94C4', 1.0)
     pr.town(doc, 560, '#A39AC8', '#FFECA8', w=W)
-    # the road running away between garden walls and houses
+    # the road running away between garden walls, houses behind them
     doc.flat('path d="M250,600 L390,600 L760,1386 L-120,1386 Z"', '#9E95C4')
-    doc.flat('path d="M0,600 L250,600 L-120,1386 L0,1386 Z"', '#B3A8D4')
-    doc.flat('path d="M390,600 L640,600 L640,1386 L760,1386 Z"', '#B3A8D4')
-    doc.line('M250,600 L-120,1386 M390,600 L760,1386', INK, 3)
     for i in range(6):
         t0, t1 = (i / 6) ** 1.6, ((i + 0.4) / 6) ** 1.6
         y0, y1 = 600 + 786 * t0, 600 + 786 * t1
         doc.flat(poly([(318 - 6 * (1 + 12 * t0), y0), (322 + 6 * (1 + 12 * t0), y0),
                        (322 + 6 * (1 + 12 * t1), y1), (318 - 6 * (1 + 12 * t1), y1)]), '#E3D6F5', 0.7)
-    for side in (0, 1):
-        sgn = -1 if side == 0 else 1
-        house(doc, 320 + sgn * 260 - 90, 600, 180, 170, '#E9DDF0', '#8C7BB0', lit='#FFECA8', door=False)
-        doc.fill(poly([(320 + sgn * 70, 560), (320 + sgn * 70, 610), (320 + sgn * 340, 900), (320 + sgn * 340, 700)]),
-                 '#D6C6E6', lw=3.5, off=6)
-    for x, c in ((30, '#A98BD9'), (100, '#8EC1E8'), (560, '#A98BD9'), (620, '#EE8FA8')):
-        pr.hydrangea(doc, x, 840 if x < 320 else 840, 0.8, c)
-    lamp_post(doc, 90, 960, 400, lit=True)
-    lamp_post(doc, 560, 960, 400, lit=True)
+    for sgn in (-1, 1):
+        house(doc, 320 + sgn * 250 - 90, 640, 180, 190, '#E9DDF0', '#8C7BB0', lit='#FFECA8', door=False)
+        pr.tree_foliage(doc, 320 + sgn * 150, 600, 60, 50, '#7FA998')
+        garden_wall(doc, sgn)
+    for x, y, c in ((30, 770, '#A98BD9'), (110, 716, '#8EC1E8'), (530, 716, '#A98BD9'), (610, 770, '#EE8FA8')):
+        pr.hydrangea(doc, x, y, 0.7, c)
+    # the wires between the poles, and the lights on them
+    for sgn in (-1, 1):
+        x = 320 + sgn * 240
+        doc.fill(rect(x - 8, 250, 16, 700), '#8C7BB0', lw=3, off=2)
+        doc.fill(rect(x - 40, 270, 80, 10, 3), '#8C7BB0', lw=2.5, off=1)
+    doc.line('M-20,300 Q320,380 660,300 M-20,320 Q320,420 660,320', INK, 2.5)
+    lamp_post(doc, 80 + 0, 950, 420, lit=True)
+    with doc.G(560, 950, flip=True):
+        lamp_post(doc, 0, 0, 420, lit=True)
     # reflections and puddles
-    for x, y, rx in ((200, 1080, 100), (430, 1000, 80), (330, 1230, 130), (120, 1300, 70)):
+    for x, y, rx in ((220, 1060, 90), (420, 980, 70), (330, 1230, 130), (170, 1320, 70)):
         doc.flat(ellipse(x, y, rx, rx * 0.14), '#CFE8F7', 0.45)
         doc.flat(ellipse(x - rx * 0.2, y, rx * 0.4, rx * 0.05), '#FFF3C4', 0.35)
-    pr.ripples(doc, rng, 14, 0, 820, W, 1340)
+    pr.ripples(doc, rng, 12, 120, 820, 520, 1340)
     # passers-by far away
-    passer_by(doc, 290, 640, 0.5, '#EE8FA8')
-    passer_by(doc, 352, 660, 0.6, '#F6C453')
-    passer_by(doc, 330, 612, 0.36, '#8EC1E8')
+    passer_by(doc, 296, 654, 0.42, '#EE8FA8')
+    passer_by(doc, 352, 676, 0.5, '#F6C453')
+    passer_by(doc, 326, 624, 0.3, '#8EC1E8')
     pr.rain(doc, rng, 130, 0, 0, W, H, '#FFFFFF', 0.5)
 
 
@@ -786,52 +811,92 @@ def bg_street_rain(doc):
 # The shopping street at sunset, ready for the festival
 
 
-def shop_front(doc, x, y, w, h, colour, sign, awn, lit=False):
-    doc.fill(rect(x, y - h, w, h), colour, lw=3.5, off=6)
-    doc.fill(rect(x + 10, y - h + 10, w - 20, 40, 6), '#FFFDF7', lw=3, off=2)
-    doc.text(x + w / 2, y - h + 38, sign, 20, fill=INK)
-    pr.awning(doc, x - 6, y - h + 60, w + 12, colours=(awn, '#FFFDF7'), n=6, drop=34)
-    doc.fill(rect(x + 16, y - h + 120, w - 32, h - 140, 4), '#FFECA8' if lit else '#CFE8F7', lw=3, off=3)
-    doc.line('M%s,%s V%s' % (f(x + w / 2), f(y - h + 120), f(y - 20)), INK, 3)
+VX, VY, EYE, LENS = 320, 610, 160, 2.2  # the vanishing point, the eye's height, the zoom
+HALF = 190  # half the street's width
+
+
+def street_pt(x, y, z):
+    """A point of the street (x across, y up from the road, z away from us) on the screen."""
+    return (VX + LENS * x / z, VY + LENS * (EYE - y) / z)
+
+
+def facade_quad(x, y0, y1, z0, z1):
+    return poly([street_pt(x, y0, z0), street_pt(x, y1, z0), street_pt(x, y1, z1), street_pt(x, y0, z1)])
+
+
+SHOPS = (('#E3D6F5', '#A98BD9', 'Books'), ('#FFECA8', '#EE8FA8', 'Bakery'), ('#CDEBD9', '#8CCBA5', 'Flowers'),
+         ('#F9C6D0', '#F7A86E', 'Sweets'), ('#FFD9B8', '#C9577A', 'Tea'), ('#CFE8F7', '#6F8FCF', 'Toys'))
+
+
+def shop_row(doc, sgn, bounds, first):
+    """The shops along one side of the street, far ones first; sgn -1 is the left side."""
+    x = sgn * HALF
+    for i in reversed(range(len(bounds) - 1)):
+        z0, z1 = bounds[i], bounds[i + 1]
+        wall, awn, name = SHOPS[(first + i) % len(SHOPS)]
+        top = 470 + ((first + i) * 37) % 80
+        doc.fill(facade_quad(x, 0, top, z0, z1), wall, lw=3, off=4)
+        doc.fill(facade_quad(x, top - 22, top, z0, z1), shade(wall), lw=3, off=2)
+        # the upper floor's window
+        doc.fill(facade_quad(x, 340, 420, z0 + (z1 - z0) * 0.25, z0 + (z1 - z0) * 0.75), '#CFE8F7', lw=2.5, off=2)
+        # the shop window, warm inside
+        a, b = z0 + (z1 - z0) * 0.12, z0 + (z1 - z0) * 0.88
+        doc.fill(facade_quad(x, 14, 150, a, b), '#FFECA8', lw=3, off=3)
+        m = (a + b) / 2
+        doc.line('M%s,%s L%s,%s' % (street_pt(x, 14, m) + street_pt(x, 150, m)), INK, 2.5)
+        # the striped awning over it
+        n = 5
+        for k in range(n):
+            za, zb = a + (b - a) * k / n, a + (b - a) * (k + 1) / n
+            doc.fill(poly([street_pt(x, 200, za), street_pt(x, 200, zb), street_pt(x - sgn * 30, 158, zb),
+                           street_pt(x - sgn * 30, 158, za)]), awn if k % 2 == 0 else '#FFFDF7', lw=2.5, off=2)
+        # the festival poster on the wall
+        pa, pb = z0 + (z1 - z0) * 0.55, z0 + (z1 - z0) * 0.85
+        doc.fill(facade_quad(x, 216, 296, pa, pb), '#5D4E8C', lw=2.5, off=2)
+        pm = (pa + pb) / 2
+        cx, cy = street_pt(x, 262, pm)
+        doc.flat(circle(cx, cy, 10 * LENS / pm), '#F6C453')
+        # the sign hanging out over the street, facing us
+        sz = z0 + (z1 - z0) * 0.3
+        sx, sy = street_pt(x - sgn * 40, 290, sz)
+        k = LENS / sz * 0.4
+        doc.line('M%s,%s L%s,%s' % (street_pt(x, 300, sz) + (sx, sy - 20 * k)), INK, 3)
+        doc.fill(rect(sx - 44 * k, sy - 20 * k, 88 * k, 36 * k, 6 * k), '#FFFDF7', lw=3, off=2)
+        doc.text(sx, sy + 5 * k, name, 16 * k, fill=INK)
 
 
 def bg_town_evening(doc):
     rng = rng_for('town_evening')
-    pr.sky(doc, [(0, '#A98BD9'), (0.35, '#F4B7C8'), (0.6, '#FFD2B0'), (1, '#FFE9C6')], 0, 0, W, H)
-    doc.glow(320, 560, 220, '#FFE2A8', 0.9)
-    doc.fill(circle(320, 590, 60), '#FFD27A', lw=3, off=5)
-    pr.cloud(doc, 130, 200, 0.9, '#FFF1F4', 0.9)
-    pr.cloud(doc, 520, 300, 0.6, '#FFF1F4', 0.9)
-    pr.town(doc, 610, '#C59BC0', '#FFF3C4', w=W, h=100)
-    # the street, then the shops either side (far ones first)
-    doc.flat('path d="M270,640 L370,640 L760,1386 L-120,1386 Z"', '#E8D8B4')
-    doc.flat('path d="M0,640 L270,640 L-120,1386 L0,1386 Z"', '#D9C7A8')
-    doc.flat('path d="M370,640 L640,640 L640,1386 L760,1386 Z"', '#D9C7A8')
-    for i in range(8):
-        t = (i / 8) ** 1.5
-        y = 640 + 746 * t
-        doc.line('M%s,%s H%s' % (f(270 - 390 * t), f(y), f(370 + 390 * t)), '#CDB78F', 2.5)
-    shops = (('Books', '#E3D6F5', '#A98BD9'), ('Bakery', '#FFECA8', '#EE8FA8'), ('Sweets', '#F9C6D0', '#F7A86E'),
-             ('Flowers', '#CDEBD9', '#8CCBA5'), ('Tea', '#FFD9B8', '#C9577A'), ('Toys', '#CFE8F7', '#6F8FCF'))
-    for k, s in ((2, 0.5), (1, 0.72), (0, 1.0)):
-        for side in (0, 1):
-            name, col, awn = shops[k * 2 + side]
-            xs = {2: (160, 390), 1: (40, 470), 0: (-80, 540)}[k]
-            x = xs[side]
-            gy = {2: 700, 1: 800, 0: 960}[k]
-            with doc.G(x, gy, s=s):
-                shop_front(doc, 0, 0, 180, 330, col, name, awn, lit=(k == 0))
-                poster(doc, 150 if side == 0 else 30, -170, 60, 80, rot=4 - side * 8, size=0.1)
-    # strings of lanterns across the street, unlit for now
-    for y, sag, n, s in ((360, 26, 7, 0.55), (470, 18, 9, 0.4), (560, 12, 11, 0.3)):
-        doc.line('M-20,%d Q320,%d 660,%d' % (y, y + sag * 2, y), INK, 2.5)
+    pr.sky(doc, [(0, '#A98BD9'), (0.3, '#F4B7C8'), (0.45, '#FFD2B0'), (1, '#FFE9C6')], 0, 0, W, H)
+    doc.glow(VX, 580, 260, '#FFF3C4', 0.95)
+    doc.fill(circle(VX, 585, 46), '#FFD27A', lw=3, off=5)
+    pr.cloud(doc, 140, 180, 0.9, '#FFF1F4', 0.9)
+    pr.cloud(doc, 500, 120, 0.7, '#FFF1F4', 0.9)
+    pr.town(doc, 600, '#D7A9C4', '#FFF3C4', w=W, h=40)
+    # the road, its paving, the shops either side
+    doc.flat(poly([street_pt(-HALF, 0, 30), street_pt(HALF, 0, 30), street_pt(HALF, 0, 0.4), street_pt(-HALF, 0, 0.4)]),
+             '#E8D8B4')
+    for z in (0.5, 0.65, 0.85, 1.1, 1.45, 1.9, 2.5, 3.4, 4.6, 6.4):
+        doc.line('M%s,%s L%s,%s' % (street_pt(-HALF, 0, z) + street_pt(HALF, 0, z)), '#CDB78F', 2.5)
+    doc.line('M%s,%s L%s,%s' % (street_pt(0, 0, 30) + street_pt(0, 0, 0.4)), '#CDB78F', 2.5)
+    bounds = (0.7, 1.1, 1.6, 2.3, 3.3, 4.8, 7.0, 10.0, 14.0)
+    shop_row(doc, -1, bounds, 0)
+    shop_row(doc, 1, bounds, 3)
+    # the low sun down the end of the street
+    doc.glow(VX, 600, 220, '#FFE2A8', 0.7)
+    doc.flat(rect(0, 0, W, H), doc.lin([(0, '#F7A86E', 0), (0.45, '#F7A86E', 0.1), (1, '#F7A86E', 0.04)]))
+    # strings of lanterns across the street, not lit yet
+    colours = ('#EE8FA8', '#F7A86E', '#F6C453', '#F9C6D0')
+    for j, z in enumerate((9.0, 6.0, 4.0, 2.7, 1.8)):
+        (x0, y0), (x1, y1) = street_pt(-HALF, 320, z), street_pt(HALF, 320, z)
+        sag = 24 * LENS / z
+        doc.line('M%s,%s Q%s,%s %s,%s' % (f(x0), f(y0), f((x0 + x1) / 2), f(y0 + sag * 2), f(x1), f(y1)), INK, 2.5)
+        n = 6
         for i in range(n):
             t = (i + 0.5) / n
-            xx = -20 + 680 * t
-            yy = (1 - t) ** 2 * y + 2 * (1 - t) * t * (y + sag * 2) + t * t * y
-            pr.lantern(doc, xx, yy + 4, s, ('#EE8FA8', '#F7A86E', '#F6C453', '#F9C6D0')[i % 4], lit=False)
-    # a big poster on the near left wall
-    poster(doc, 90, 860, 110, 150, rot=-3, size=10)
+            xx = x0 + (x1 - x0) * t
+            yy = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * (y0 + sag * 2) + t * t * y1
+            pr.lantern(doc, xx, yy + 4, 0.4 * LENS / z, colours[(i + j) % 4], lit=False)
     pr.petals(doc, rng, 8, 0, 200, W, 1000, colours=('#FFFFFF', '#FFECA8'))
 
 
@@ -878,7 +943,7 @@ def bg_lantern_workshop(doc):
         shelf(doc, -10, y, 200)
         shelf(doc, 450, y, 200)
     for x, c in ((40, '#EE8FA8'), (110, '#F6C453'), (500, '#8EC1E8'), (580, '#F7A86E')):
-        pr.lantern(doc, x, 440, 0.7, c, lit=False, string=False)
+        pr.lantern(doc, x, 466, 0.7, c, lit=False, string=False)
     for x0 in (10, 470):
         for i, c in enumerate(('#F9C6D0', '#FFFDF7', '#FFECA8', '#CFE8F7', '#E3D6F5')):
             doc.fill(circle(x0 + 18 + i * 34, 662, 16), c, lw=3, off=3)
@@ -900,6 +965,7 @@ def bg_lantern_workshop(doc):
         pr.paper(doc, x, y, 100, 14, r, colour=c)
     for i in range(5):
         doc.limb([(20 + i * 10, 798), (60 + i * 12, 760)], 6, '#E8D3A0', lw=2.5)
+    doc.line('M560,0 V290', INK, 2.5)
     pr.star_lantern(doc, 560, 330, 0.4, lit=False, lw=3)
     for _ in range(8):
         doc.sparkle(rng.uniform(20, 620), rng.uniform(250, 780), rng.uniform(4, 7), '#FFF8EC', 2)
@@ -913,20 +979,31 @@ def bg_lantern_workshop(doc):
 def bg_tree_house(doc):
     rng = rng_for('tree_house')
     pr.sky(doc, [(0, '#F4B7C8'), (0.5, '#FFD2B0'), (1, '#FFE9C6')], 0, 0, W, H)
-    doc.glow(470, 520, 260, '#FFF3C4', 0.9)
+    doc.glow(590, 260, 300, '#FFF3C4', 0.95)
+    doc.fill(circle(596, 250, 44), '#FFD27A', lw=3, off=5)
     pr.cloud(doc, 120, 190, 0.9, '#FFF1F4', 0.9)
-    pr.cloud(doc, 540, 150, 0.6, '#FFF1F4', 0.9)
+    pr.cloud(doc, 470, 120, 0.6, '#FFF1F4', 0.9)
     # her house on the left, his on the right
     house(doc, -120, 930, 250, 420, '#FFF8EC', '#EE8FA8', lit='#FFECA8', door=False)
     house(doc, 510, 930, 250, 440, '#E3F2FA', '#6F8FCF', lit='#FFECA8', door=False)
     doc.flat('path d="M0,960 C200,920 420,930 640,900 L640,1386 L0,1386 Z"', '#A9D8BD')
     doc.line('M0,960 C200,920 420,930 640,900', INK, 4)
-    # the low garden fence between the houses
+    # the low garden fence between the houses, the tree in front of it
     for x in range(120, 520, 36):
         doc.fill(rect(x, 880, 20, 70, 6), '#FFFDF7', lw=2.5, off=2)
     doc.fill(rect(120, 900, 390, 10, 3), '#FFFDF7', lw=2.5, off=1)
-    with doc.G(320 - 300 * 0.72, 160, s=0.72):
+    ts, tx, ty = 0.72, 320 - 300 * 0.72, 160
+    with doc.G(tx, ty, s=ts):
         pr.tree_house(doc)
+    # the rope ladder down from the platform
+    x0, x1, y0 = tx + 150 * ts, tx + 206 * ts, ty + 616 * ts
+    for x in (x0, x1):
+        doc.line('M%s,%s V%s' % (f(x), f(y0), f(y0 + 360)), INK, 6)
+        doc.line('M%s,%s V%s' % (f(x), f(y0), f(y0 + 360)), '#E8D3A0', 3)
+    for i in range(1, 9):
+        doc.fill(rect(x0 - 6, y0 + i * 40, x1 - x0 + 12, 10, 3), '#E8B98A', lw=2.5, off=2)
+    # the evening light over everything
+    doc.flat(rect(0, 0, W, H), doc.lin([(0, '#FFD27A', 0), (0.5, '#FFD27A', 0.12), (1, '#FFD27A', 0.2)]))
     for x, y, c in ((60, 1030, '#FFFFFF'), (120, 1080, '#F9C6D0'), (470, 1040, '#FFFFFF'), (560, 990, '#FFECA8'),
                     (600, 1110, '#F9C6D0'), (200, 1100, '#FFFFFF'), (420, 1110, '#FFECA8')):
         pr.flower(doc, x, y, 9, c)
@@ -940,7 +1017,8 @@ def bg_tree_house(doc):
 # The Festival of Wishes at night (the stills' festival: the stalls, their awnings, the lanterns)
 
 
-def stall(doc, x, y, w, h, awn, sign, s=1.0):
+def stall(doc, x, y, w, h, awn, sign, s=1.0, goods=None):
+    """A festival stall whose counter's foot is at (x, y); goods(w, h) draws what it sells."""
     with doc.G(x, y, s=s):
         doc.fill(rect(0, -h, 18, h), WOOD, lw=3, off=2)
         doc.fill(rect(w - 18, -h, 18, h), WOOD, lw=3, off=2)
@@ -949,6 +1027,8 @@ def stall(doc, x, y, w, h, awn, sign, s=1.0):
         pr.awning(doc, -8, -h, w + 16, colours=(awn, '#FFFDF7'), n=6, drop=40)
         doc.fill(rect(w / 2 - 70, -h + 64, 140, 40, 8), '#FFFDF7', lw=3, off=2)
         doc.text(w / 2, -h + 92, sign, 22, fill=P['berry'])
+        if goods:
+            goods(w, h)
         doc.fill(rect(-6, -50, w + 12, 50, 6), '#C99466', lw=3.5, off=5)
 
 
@@ -959,25 +1039,29 @@ def bg_festival_night(doc):
     pr.fireworks(doc, 480, 190, 80, '#FFECA8', 0.8)
     pr.fireworks(doc, 150, 140, 56, '#F9C6D0', 0.7)
     pr.town(doc, 640, '#3E3570', '#FFECA8', w=W, h=160)
-    doc.flat(rect(0, 700, W, H - 700), '#4E437E')
+    doc.flat(rect(0, 700, W, H - 700), doc.lin([(0, '#6E5AA8'), (0.3, '#5D4E8C'), (1, '#3E3570')]))
     doc.line('M0,700 H640', INK, 3)
-    doc.glow(320, 700, 360, '#FFD9A0', 0.55)
+    doc.glow(320, 720, 380, '#FFD9A0', 0.6)
     # the far crowd, small, between the rows of stalls
-    pr.crowd(doc, 640, '#3E3570', rng, 12, s=0.5)
-    stall(doc, 20, 760, 200, 260, '#8EC1E8', 'Ice', s=0.6)
-    stall(doc, 500, 760, 200, 260, '#8CCBA5', 'Goldfish', s=0.6)
-    stall(doc, -60, 950, 260, 330, '#EE8FA8', 'Lanterns', s=0.9)
-    stall(doc, 460, 950, 260, 330, '#F7A86E', 'Candy', s=0.9)
+    pr.crowd(doc, 672, '#4E437E', rng, 14, s=0.3)
+    stall(doc, 120, 780, 200, 260, '#8EC1E8', 'Ice', s=0.55)
+    stall(doc, 410, 780, 200, 260, '#8CCBA5', 'Goldfish', s=0.55)
+    def lanterns(w, h):
+        for i, c in enumerate(('#F6C453', '#8EC1E8', '#EE8FA8', '#F7A86E')):
+            pr.lantern(doc, 40 + i * 60, -h + 140, 0.42, c)
+
+    def candy(w, h):
+        for i, c in enumerate(('#C9577A', '#EE8FA8', '#C9577A', '#EE8FA8', '#C9577A')):
+            x = 40 + i * 45
+            doc.limb([(x, -50), (x, -100)], 6, '#FFFDF7', lw=2.5)
+            doc.fill(circle(x, -112, 18), c, lw=3, off=3, hl=(x - 6, -120, 5, 4))
+    stall(doc, -40, 960, 260, 330, '#EE8FA8', 'Lanterns', s=0.85, goods=lanterns)
+    stall(doc, 460, 960, 260, 330, '#F7A86E', 'Candy', s=0.85, goods=candy)
     # a thousand lanterns: strings at many depths
     for y, sag, n, s, ph in ((560, 10, 16, 0.22, 0), (500, 14, 13, 0.28, 1), (420, 18, 11, 0.34, 2),
                              (320, 24, 9, 0.44, 3), (210, 30, 7, 0.56, 0)):
         pr.lantern_string(doc, -20, 660, y, sag, n, s=s, phase=ph)
-    for x, y, c in ((110, 640, '#EE8FA8'), (530, 640, '#F6C453')):
-        doc.limb([(x, y + 30), (x, 1000)], 12, WOOD, lw=3)
-        pr.lantern(doc, x, y, 0.7, c, string=False)
     pr.glow_dots(doc, rng, 20, 0, 200, W, 1100, '#FFF3C4', 8, 20)
-    doc.flat(rect(0, 1000, W, H - 1000), '#3E3570')
-    doc.line('M0,1000 H640', INK, 3)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -1002,9 +1086,10 @@ def bg_riverbank_night(doc):
     # the bridge arching over it
     doc.fill('path d="M-20,600 Q320,470 660,600 L660,640 Q320,520 -20,640 Z"', '#C9577A', lw=4, off=6)
     for x in range(20, 640, 60):
-        yy = 600 - (1 - ((x - 320) / 340) ** 2) * 130 * 0.5 * 2
-        doc.line('M%d,%s V%s' % (x, f(yy - 4), f(yy - 46)), INK, 8)
-        doc.line('M%d,%s V%s' % (x, f(yy - 4), f(yy - 46)), '#EE8FA8', 4)
+        t = (x + 20) / 680
+        yy = 600 - 260 * t * (1 - t)
+        doc.line('M%d,%s V%s' % (x, f(yy - 2), f(yy - 46)), INK, 8)
+        doc.line('M%d,%s V%s' % (x, f(yy - 2), f(yy - 46)), '#EE8FA8', 4)
     doc.line('M-20,554 Q320,424 660,554', INK, 9)
     doc.line('M-20,554 Q320,424 660,554', '#EE8FA8', 5)
     for x in (120, 520):
@@ -1012,11 +1097,13 @@ def bg_riverbank_night(doc):
     pr.lantern(doc, 200, 470, 0.4, '#F6C453')
     pr.lantern(doc, 440, 470, 0.4, '#F6C453')
     # the lanterns floating down the river
-    for i in range(22):
-        t = i / 22
-        x = rng.uniform(0, W)
-        y = 700 + 360 * rng.random() ** 0.8
-        s = 0.35 + (y - 700) / 360 * 0.5
+    spots = []
+    for row in range(5):
+        y = 700 + row * 70 + rng.uniform(-10, 10)
+        for k in range(3 + row):
+            spots.append((rng.uniform(20, 620), y + rng.uniform(-14, 14)))
+    for x, y in sorted(spots, key=lambda p: p[1]):
+        s = 0.3 + (y - 690) / 340 * 0.55
         floating_lantern(doc, x, y, s, rng.choice(('#EE8FA8', '#F7A86E', '#F6C453', '#F9C6D0', '#FFFDF7')))
     # the grassy bank in front
     doc.flat('path d="M0,1040 C180,1010 420,1030 640,1000 L640,1386 L0,1386 Z"', '#3E5E6E')
@@ -1038,5 +1125,13 @@ BACKGROUNDS = {
     'bg_rooftop': bg_rooftop,
     'bg_library': bg_library,
     'bg_music_room': bg_music_room,
+    'bg_art_room': bg_art_room,
     'bg_schoolyard': bg_schoolyard,
+    'bg_shrine_dusk': bg_shrine_dusk,
+    'bg_street_rain': bg_street_rain,
+    'bg_town_evening': bg_town_evening,
+    'bg_lantern_workshop': bg_lantern_workshop,
+    'bg_tree_house': bg_tree_house,
+    'bg_festival_night': bg_festival_night,
+    'bg_riverbank_night': bg_riverbank_night,
 }
