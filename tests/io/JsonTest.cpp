@@ -17,7 +17,8 @@ Json parseOk(const std::string& text) {
 
 TEST(Json, WrongTypeAndMissingReadsAreEmpty) {
     Json j = parseOk(R"({"n": 12, "r": 2.9, "neg": -2.9, "s": "text", "b": true, "a": [1, "two"], "o": {"x": 1},
-                        "huge": 1e300, "long": 99999999999, "nul": null})");
+                        "huge": 1e300, "long": 99999999999, "tiny": -1e300, "short": -99999999999,
+                        "nul": null})");
     struct Case {
         Json value;
         int i;
@@ -35,6 +36,8 @@ TEST(Json, WrongTypeAndMissingReadsAreEmpty) {
         {j["o"], 0, 0.0, false, ""},
         {j["huge"], INT_MAX, 1e300, false, ""},
         {j["long"], INT_MAX, 99999999999.0, false, ""},
+        {j["tiny"], INT_MIN, -1e300, false, ""},
+        {j["short"], INT_MIN, -99999999999.0, false, ""},
         {j["nul"], 0, 0.0, false, ""},
         {j["missing"], 0, 0.0, false, ""},
         {j["a"][2], 0, 0.0, false, ""},

@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                     65, "nested deeper than 64"}),
     [](const auto& p) { return caseName(p.param.name); });
 
+// \u{...} takes hex digits in either case, one to six of them.
+TEST(SceneParser, UnicodeEscapesInEitherCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\\u{e9}", "\xC3\xA9"},
+        {"\\u{E9}", "\xC3\xA9"},
+        {"\\u{00Ab}", "\xC2\xAB"},
+        {"\\u{1F600}", "\xF0\x9F\x98\x80"},
+        {"\\u{10FFFF}", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [escape, utf8] : cases) {
+        auto r = SceneParser::parse(std::string("a = \"") + escape + "\"\n");
+        ASSERT_TRUE(r.ok) << escape << ": " << r.error;
+        EXPECT_EQ(r.root.entries.at(0).values.at(0).text, utf8) << escape;
+    }
+}
+
 TEST(SceneWriter, EscapesWhatNeedsItAndReadsBackEqual) {
     auto r = SceneParser::parse("Label l {\n text = \"q\\\"b\\\\n\\n\\t\\u{1}\xE3\x81\x82\"\n n = -0.5, 50%, 1e-3 ease in\n}\n");
     ASSERT_TRUE(r.ok) << r.error;
