@@ -53,6 +53,18 @@ struct Hour {
     int itemsCollected = 0;
 };
 
+constexpr double kRssSlopeKbPerHour = 64;
+
+double rssSlopeKbPerHour(const std::vector<Hour>& hours) {
+    std::vector<double> slopes;
+    for (std::size_t a = 2; a < hours.size(); ++a)
+        for (std::size_t b = a + 1; b < hours.size(); ++b)
+            slopes.push_back(static_cast<double>(hours[b].rssKb - hours[a].rssKb) / static_cast<double>(b - a));
+    if (slopes.empty()) return 0;
+    std::nth_element(slopes.begin(), slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2), slopes.end());
+    return slopes[slopes.size() / 2];
+}
+
 std::size_t countNodes(const engine::Node* n) {
     std::size_t c = 1;
     for (const engine::Node* child : n->getChildren()) c += countNodes(child);
@@ -172,7 +184,7 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         for (int k = 0; k < kCounts; ++k) std::printf("  %*zu", static_cast<int>(std::string(kCountNames[k]).size()), hour.peak[k]);
         std::printf("\n");
     }
-    std::printf("%zu log lines\n", lines);
+    std::printf("%zu log lines, resident memory %+.0f KB a game hour\n", lines, rssSlopeKbPerHour(hours));
 
     EXPECT_TRUE(errors.empty()) << "first error lines:\n" << [&] {
         std::string all;
@@ -196,9 +208,11 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         std::size_t first = peakOver(0, kHours / 2, of), second = peakOver(kHours / 2, kHours, of);
         EXPECT_LE(second, first + first / 10 + 4) << kCountNames[k];
     }
-    // Memory: a leak of a hundred bytes per collected item would add several megabytes.
-    auto rss = [](const Hour& hr) { return hr.rssKb; };
-    EXPECT_LE(peakOver(kHours / 2, kHours, rss), peakOver(0, kHours / 2, rss) + 4 * 1024) << "resident memory";
+    // Memory: resident memory may grow by steps (an arena, a cache filling) but not steadily. The
+    // slope is the median of the slopes between every two hours after the warm-up, so one step
+    // does not count and a steady leak does: a hundred bytes per collected item (about 3000 an
+    // hour) grows it by some 300 KB a game hour.
+    EXPECT_LE(rssSlopeKbPerHour(hours), kRssSlopeKbPerHour) << "resident memory grows steadily";
     // Overlapping waves may bring one wave more than the limit of 16 onto the field, no more.
     EXPECT_LE(peakOver(0, kHours, [](const Hour& hr) { return hr.peak[Prey]; }), 33u);
 }
