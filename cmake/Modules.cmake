@@ -43,10 +43,41 @@ function(orvane_module name)
   endif()
 endfunction()
 
+# Every ctest entry has a time limit, so a run that hangs or slows down (a pile-up of nodes) fails
+# instead of holding CI for many minutes: ORVANE_TEST_TIMEOUT seconds unless the entry sets its
+# own, five times as long under the sanitizers.
+set(ORVANE_TEST_TIMEOUT 120)
+set(ORVANE_TIMEOUT_SCALE 1)
+if(ORVANE_SANITIZE)
+  set(ORVANE_TIMEOUT_SCALE 5)
+endif()
+
+# orvane_timeout(test seconds): a test's own limit, scaled like the default.
+function(orvane_timeout test seconds)
+  math(EXPR limit "${seconds} * ${ORVANE_TIMEOUT_SCALE}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
+endfunction()
+
+# Gives the default limit to every entry of the calling folder that has none (run at its end).
+function(orvane_default_timeouts)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(t ${tests})
+    get_test_property(${t} TIMEOUT limit)
+    if(NOT limit)
+      orvane_timeout(${t} ${ORVANE_TEST_TIMEOUT})
+    endif()
+  endforeach()
+endfunction()
+
 # orvane_test(name SOURCES... LIBS ...): a GoogleTest executable registered as one ctest entry,
 # run from the build folder so the built resource tree is found.
 function(orvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  get_property(deferred DIRECTORY PROPERTY ORVANE_TIMEOUTS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY ORVANE_TIMEOUTS_DEFERRED ON)
+    cmake_language(DEFER CALL orvane_default_timeouts)
+  endif()
   foreach(src ${T_SOURCES})
     if(NOT IS_ABSOLUTE ${src} AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${src})
       # A suite being written names files that do not exist yet: skip it locally, fail in CI.
