@@ -196,11 +196,7 @@ double median(const std::map<std::string, double>& t, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> extra = bench::quick()
-                                         ? std::vector<std::string>{"--benchmark_min_time=0.05", "--benchmark_repetitions=3"}
-                                         : std::vector<std::string>{"--benchmark_min_time=0.5", "--benchmark_repetitions=5"};
-    extra.push_back("--benchmark_report_aggregates_only=true");
-    extra.push_back("--benchmark_enable_random_interleaving=true");
+    std::vector<std::string> extra = bench::runFlags();
     std::vector<char*> args(argv, argv + argc);
     for (auto& e : extra) args.push_back(e.data());
     int n = static_cast<int>(args.size());
