@@ -10,7 +10,7 @@ import math
 import random
 
 import props as pr
-from svgkit import INK, P, f, mix, shade, smooth, rect, circle, ellipse, poly
+from svgkit import INK, P, f, shade, smooth, rect, circle, ellipse, poly
 
 W, H = 640, 1386
 
@@ -350,7 +350,6 @@ def school_desk(doc, x, y, s=1.0):
 
 
 def bg_classroom(doc):
-    rng = rng_for('classroom')
     pr.wall(doc, 0, H, '#FFF8EC')
     doc.flat(rect(0, 0, W, 110), '#F2E6CF')
     doc.line('M0,110 H640', '#E8D8B4', 4)
@@ -471,6 +470,11 @@ def bg_library(doc):
         doc.fill(rect(x0 - 6, 96, x1 - x0 + 12, 24, 4), WOOD, lw=3.5, off=3)
     doc.fill(rect(250, 130, 140, 36, 8), '#FFFDF7', lw=3, off=3)
     doc.text(320, 156, 'LIBRARY', 20, fill='#5E9E7E')
+    with doc.G(320, 690, rot=-2):
+        doc.fill(rect(-70, -40, 140, 80, 4), '#FFFDF7', lw=3, off=3)
+        doc.text(0, -6, 'Quiet,', 20, fill='#5E9E7E')
+        doc.text(0, 22, 'please', 20, fill='#5E9E7E')
+        doc.fill(circle(0, -34, 5), '#EE8FA8', lw=2, off=1)
     pr.floor(doc, 1040, H, '#C9A47C', boards=True)
     # the reading table in the middle, books open on it, a reading lamp
     doc.fill(rect(150, 830, 340, 28, 6), WOOD, lw=4, off=5, hl=(220, 838, 50, 4))
@@ -657,7 +661,7 @@ def bg_schoolyard(doc):
     doc.line('M0,640 H640', INK, 4)
     for i in range(12):
         doc.flat(rect(0, 700 + i * 60, W, 30), '#B6DEC6', 0.6)
-    home, first, second, third = (320, 760), (560, 880), (320, 1060), (80, 880)
+    first, second, third = (560, 880), (320, 1060), (80, 880)
     dirt = smooth([(320, 720), (470, 790), (640, 900), (560, 1010), (320, 1130), (80, 1010), (0, 900), (170, 790)],
                   closed=True, tension=0.45)
     doc.fill('path d="%s"' % dirt, '#E8C9A0', lw=3.5, off=6)
@@ -692,6 +696,8 @@ def bg_schoolyard(doc):
         pr.grass(doc, rng.uniform(0, W), rng.uniform(1150, 1340))
     for x, y in ((40, 760), (600, 780), (200, 700), (460, 690)):
         pr.grass(doc, x, y)
+    # the afternoon's warmth
+    doc.flat(rect(0, 0, W, H), doc.lin([(0, '#FFD27A', 0.04), (0.5, '#FFD27A', 0.12), (1, '#FFD27A', 0.06)]))
 
 
 # ----------------------------------------------------------------------------------------------
