@@ -188,18 +188,18 @@ def bedroom(doc, night):
         pr.moon(d, x + w * 0.72, y + h * 0.3, 34)
         pr.town(d, y + h - 10, '#2F2A5E', '#FFECA8', w=x + w, h=60)
 
-    pr.window(doc, 180, 200, 300, 300, night_view if night else morning_view,
+    pr.window(doc, 180, 230, 300, 300, night_view if night else morning_view,
               curtain='#FFD9B8' if not night else '#C59BC0', panes=3)
     if not night:
         # summer light falling across the room
-        doc.flat('path d="M180,500 L480,500 L600,1000 L120,1000 Z"', '#FFF8D8', 0.3)
+        doc.flat('path d="M180,530 L480,530 L600,1010 L120,1010 Z"', '#FFF8D8', 0.3)
     # sketches pinned up, and the calendar
-    for x, y, r, sk, c in ((70, 250, -6, sketch_star, '#EE8FA8'), (88, 400, 5, sketch_lantern, '#F7A86E'),
-                           (570, 240, 6, sketch_face, '#A98BD9'), (560, 380, -4, sketch_lantern, '#EE8FA8')):
+    for x, y, r, sk, c in ((70, 270, -6, sketch_star, '#EE8FA8'), (88, 420, 5, sketch_lantern, '#F7A86E'),
+                           (570, 260, 6, sketch_face, '#A98BD9'), (560, 400, -4, sketch_lantern, '#EE8FA8')):
         pinned(doc, x, y, 92, 116, r, c, sk(doc, c))
     # the paper lantern hanging from the ceiling
-    pr.lantern(doc, 330, 60, 1.1, '#F9C6D0', lit=night)
-    doc.line('M330,0 V48', INK, 2.5)
+    pr.lantern(doc, 330, 105, 1.0, '#F9C6D0', lit=night)
+    doc.line('M330,0 V93', INK, 2.5)
     pr.floor(doc, 1010, H, '#E8C9A8' if not night else '#8C6DA0')
     skirting(doc, 1010, '#FFFDF7' if not night else '#B3A8C9')
     # the bed along the left
@@ -230,10 +230,10 @@ def bedroom(doc, night):
     if night:
         # the room in the dark, then what the lamps light
         doc.flat(rect(0, 0, W, H), '#2F2A5E', 0.25)
-        doc.glow(400, 280, 120, '#FFF8EC', 0.35)
+        doc.glow(400, 310, 120, '#FFF8EC', 0.35)
         doc.glow(600, 720, 300, '#FFECA8', 0.55)
         doc.flat('path d="M611,614 L565,596 L470,780 L660,780 Z"', '#FFF3C4', 0.3)
-        doc.glow(330, 100, 110, '#FFECA8', 0.55)
+        doc.glow(330, 145, 110, '#FFECA8', 0.55)
         for _ in range(6):
             x, y = rng.uniform(140, 520), rng.uniform(560, 700)
             doc.sparkle(x, y, rng.uniform(5, 8), '#FFF8EC', 2)
