@@ -96,6 +96,13 @@ bool DataManager::isNowGameCleared() { return getBool("sim_now_game_cleared", fa
 void DataManager::setNowGameCleared(bool flag) { setBool("sim_now_game_cleared", flag); }
 int DataManager::getEvolutionChoiced() { return getInt("sim_evolution_choiced", 0); }
 void DataManager::setEvolutionChoiced(int branch) { setInt("sim_evolution_choiced", branch); }
+void DataManager::restartRun() {
+    setMainCharacterKey(engine::Value(std::string("1")));
+    setMainCharacterLevel(1);
+    setExp(0);
+    setNowGameCleared(false);
+    setEvolutionChoiced(0);
+}
 
 std::int64_t DataManager::getEnemyPrevSummonsTime() { return getTime("sim_enemy_previous_summons_time", 0); }
 void DataManager::setEnemyPrevSummonsTime(std::int64_t time) {

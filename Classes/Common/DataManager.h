@@ -55,6 +55,10 @@ public:
     void setNowGameCleared(bool flag);
     int getEvolutionChoiced();  // 0
     void setEvolutionChoiced(int branch);
+    // The stored side of a restart (the main scene runs it on Notify::kRestart, then refreshes
+    // what it shows): form "1", level 1, experience 0, the run's game-clear flag false, branch 0.
+    // Everything else stays: the picture book, stories, endings, counters, items, points, badges.
+    void restartRun();
 
     // Times are getNowTime() values: 64-bit seconds since 1970 (rows written as 32-bit values
     // read the same), clamped to +-CommFunc::kTimeLimit when read.
