@@ -1077,39 +1077,28 @@ def bg_festival_night(doc):
 def bg_riverbank_night(doc):
     rng = rng_for('riverbank_night')
     pr.sky(doc, [(0, '#1F1B45'), (0.5, '#3E3570'), (1, '#6E5AA8')], 0, 0, W, H)
-    pr.stars(doc, rng, 80, 0, 0, W, 560, big=0.2)
-    pr.moon(doc, 130, 190, 40)
-    # the far bank and its town lights
-    pr.town(doc, 600, '#2F2A5E', '#FFECA8', w=W, h=140)
-    doc.flat('path d="M0,640 C200,620 440,630 640,620 L640,700 L0,700 Z"', '#3A3B6E')
-    # the river
-    doc.flat(rect(0, 660, W, 420), doc.lin([(0, '#3E4F8E'), (1, '#5D6FB0')]))
-    for i in range(10):
-        y = 690 + i * 38
+    pr.stars(doc, rng, 60, 0, 0, W, 400, big=0.2)
+    pr.moon(doc, 130, 200, 40)
+    # the far bank and its town lights, the river, the bridge: high up, so the river shows between speakers
+    rise = -170
+    with doc.G(0, rise):
+        pr.town(doc, 600, '#2F2A5E', '#FFECA8', w=W, h=140)
+        doc.flat('path d="M0,640 C200,620 440,630 640,620 L640,680 L0,680 Z"', '#3A3B6E')
+    doc.flat(rect(0, 660 + rise, W, 1080 - 660 - rise), doc.lin([(0, '#3E4F8E'), (1, '#5D6FB0')]))
+    for i in range(14):
+        y = 690 + rise + i * 38
         x = rng.uniform(0, 500)
         doc.line('M%s,%s h%s' % (f(x), f(y), f(rng.uniform(60, 160))), '#8EC1E8', 3, opacity=0.5)
-    doc.flat(ellipse(130, 760, 40, 90), '#FFF3C4', 0.15)
-    # the bridge arching over it
-    doc.fill('path d="M-20,600 Q320,470 660,600 L660,640 Q320,520 -20,640 Z"', '#C9577A', lw=4, off=6)
-    for x in range(20, 640, 60):
-        t = (x + 20) / 680
-        yy = 600 - 260 * t * (1 - t)
-        doc.line('M%d,%s V%s' % (x, f(yy - 2), f(yy - 46)), INK, 8)
-        doc.line('M%d,%s V%s' % (x, f(yy - 2), f(yy - 46)), '#EE8FA8', 4)
-    doc.line('M-20,554 Q320,424 660,554', INK, 9)
-    doc.line('M-20,554 Q320,424 660,554', '#EE8FA8', 5)
-    for x in (120, 520):
-        doc.fill(rect(x - 18, 610, 36, 400), '#8C4A64', lw=3.5, off=4)
-    pr.lantern(doc, 200, 470, 0.4, '#F6C453')
-    pr.lantern(doc, 440, 470, 0.4, '#F6C453')
-    # the lanterns floating down the river
+    doc.flat(ellipse(130, 600, 40, 90), '#FFF3C4', 0.15)
+    bridge(doc, rise)
+    # the lanterns floating down the river, nearer ones bigger
     spots = []
-    for row in range(5):
-        y = 700 + row * 70 + rng.uniform(-10, 10)
+    for row in range(6):
+        y = 540 + row * 86 + rng.uniform(-10, 10)
         for k in range(3 + row):
             spots.append((rng.uniform(20, 620), y + rng.uniform(-14, 14)))
     for x, y in sorted(spots, key=lambda p: p[1]):
-        s = 0.3 + (y - 690) / 340 * 0.55
+        s = 0.28 + (y - 520) / 480 * 0.6
         floating_lantern(doc, x, y, s, rng.choice(('#EE8FA8', '#F7A86E', '#F6C453', '#F9C6D0', '#FFFDF7')))
     # the grassy bank in front
     doc.flat('path d="M0,1040 C180,1010 420,1030 640,1000 L640,1386 L0,1386 Z"', '#3E5E6E')
@@ -1120,6 +1109,23 @@ def bg_riverbank_night(doc):
         doc.line('M%d,1040 q-6,-80 4,-150 M%d,1040 q8,-70 20,-120' % (x, x + 10), '#8CCBA5', 4)
         doc.fill(ellipse(x + 4, 890, 7, 20), '#A86B4C', lw=2.5, off=2)
     pr.glow_dots(doc, rng, 14, 0, 300, W, 1050, '#FFF3C4', 6, 14)
+
+
+def bridge(doc, dy):
+    """The red bridge over the river, moved dy up or down."""
+    with doc.G(0, dy):
+        doc.fill('path d="M-20,600 Q320,470 660,600 L660,640 Q320,520 -20,640 Z"', '#C9577A', lw=4, off=6)
+        for x in range(20, 640, 60):
+            t = (x + 20) / 680
+            yy = 600 - 260 * t * (1 - t)
+            doc.line('M%d,%s V%s' % (x, f(yy - 2), f(yy - 46)), INK, 8)
+            doc.line('M%d,%s V%s' % (x, f(yy - 2), f(yy - 46)), '#EE8FA8', 4)
+        doc.line('M-20,554 Q320,424 660,554', INK, 9)
+        doc.line('M-20,554 Q320,424 660,554', '#EE8FA8', 5)
+        for x in (120, 520):
+            doc.fill(rect(x - 18, 610, 36, 300), '#8C4A64', lw=3.5, off=4)
+        pr.lantern(doc, 200, 470, 0.4, '#F6C453')
+        pr.lantern(doc, 440, 470, 0.4, '#F6C453')
 
 
 # name -> draw; the names are the files' own (ccbResources/TextBox/<name>.png).
