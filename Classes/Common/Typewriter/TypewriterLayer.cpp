@@ -394,8 +394,8 @@ void TypewriterLayer::__setImageItem(engine::Sprite* sprite, const std::string& 
     engine::Texture2D* texture = engine::TextureCache::getInstance().getTextureForKey(path);
     if (!texture) {
         if (!engine::FileUtils::getInstance().isFileExist(path)) {
-            // Backgrounds are drawn after the scripts name them: the scene plays on without it.
-            engine::log("TypewriterLayer: the picture \"%s\" is not available yet; shown without it", path.c_str());
+            // A picture the script names but the tree lacks (the linter reports it): the line plays on.
+            engine::log("TypewriterLayer: no picture \"%s\"; the line is shown without it", path.c_str());
             return;
         }
         texture = engine::TextureCache::getInstance().addImage(path);
