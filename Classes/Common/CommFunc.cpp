@@ -130,6 +130,11 @@ std::string CommFunc::reviewUrl() {
 
 void CommFunc::reviewJump() { Ext::OpenUrl::show(reviewUrl()); }
 
+std::string CommFunc::getShareText() {
+    return std::string(kShareTitle) + " \n【Android】" + engine::buildSetting(engine::BuildSetting::ShortLinkAndroid) +
+           " \n 【iOS】" + engine::buildSetting(engine::BuildSetting::ShortLinkIos) + " \n  #otomegame";
+}
+
 void CommFunc::postShareLevelUpCallBack() {
     engine::log("postShareLevelUpCallBack");
     engine::NotificationCenter::getInstance().postNotification(Notify::kSnsShareLevelUp);

@@ -57,6 +57,11 @@ public:
     // setting that is already an address ending in "id=" is used as the prefix.
     static std::string reviewUrl();
 
+    // The text of a share: the game's title and its two short store links (build settings
+    // ShortLinkAndroid and ShortLinkIos), "%s \n【Android】%s \n 【iOS】%s \n  #otomegame".
+    static std::string getShareText();
+    static constexpr const char* kShareTitle = "Teen romance app “Velmira Nights”";
+
     // Each logs its own name and posts its notification: Notify::kSnsShareLevelUp,
     // Notify::kSnsSharePicBook, Notify::kNativeTap.
     static void postShareLevelUpCallBack();

@@ -1,5 +1,5 @@
 // Deployment values (store package and host, configuration service address and credential,
-// cross-promotion server, ad network ids, host class path, share link). Each is a CMake cache
+// cross-promotion server, ad network ids, host class path, share and short store links). Each is a CMake cache
 // variable with a local default; a desktop or test run may override it from the environment
 // variable of the same name (for example ORVANE_CONFIG_URL). Never log the credential.
 #pragma once
@@ -18,6 +18,8 @@ enum class BuildSetting {
     AdfurikunAppId,     // ORVANE_ADFURIKUN_APP_ID
     HostActivityClass,  // ORVANE_HOST_ACTIVITY_CLASS
     ShareLink,          // ORVANE_SHARE_LINK
+    ShortLinkAndroid,   // ORVANE_SHORT_LINK_ANDROID (the store, in share texts)
+    ShortLinkIos,       // ORVANE_SHORT_LINK_IOS
 };
 
 std::string buildSetting(BuildSetting which);
