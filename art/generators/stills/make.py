@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import backgrounds  # noqa: E402
+import dialogs  # noqa: E402
 import extras  # noqa: E402
 import forms  # noqa: E402
 import scenes  # noqa: E402
@@ -214,6 +215,7 @@ def outputs():
             lambda w=who: extra_doc(1, w))
         out['ccbResources/PicBookDialog/PicBookStill.sheet/omake_02_%s.png.svg' % who] = (
             lambda w=who: extra_doc(2, w))
+    out.update(dialogs.outputs())
     listed = manifest_backgrounds()
     for name, later in sorted(listed.items()):
         if not later and name not in backgrounds.BACKGROUNDS:
