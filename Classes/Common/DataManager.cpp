@@ -35,6 +35,8 @@ DataManager::DataManager() { store(); }
 
 engine::UserDefault& DataManager::store() { return engine::UserDefault::getInstance(); }
 
+void DataManager::batch(const std::function<void()>& writes) { store().batch(writes); }
+
 std::string DataManager::familyKey(const char* prefix, const std::string& id) { return prefix + id; }
 
 bool DataManager::getBool(const std::string& key, bool fallback) { return store().getBoolForKey(key, fallback); }

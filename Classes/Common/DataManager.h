@@ -31,6 +31,10 @@ public:
     // Created on the first call, never destroyed.
     static DataManager* getInstance();
 
+    // The setters called inside writes are stored as one transaction: a kill leaves all of them
+    // or none (keys that must agree, such as a level-up's form, level and experience).
+    void batch(const std::function<void()>& writes);
+
     // Form key of the main character, a string value ("1" when absent).
     engine::Value getMainCharacterKey();
     void setMainCharacterKey(const engine::Value& key);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,9 @@ std::unique_ptr<UserDefault>& instanceSlot() {
 }
 
 const char* const kSideFiles[] = {"-wal", "-shm"};
+
+// Commits left before the process kills itself (killAfterCommits); 0 is off.
+std::uint64_t gCommitsBeforeKill = 0;
 
 std::string keptName(const std::string& path, const char* suffix) { return path + suffix + ".kept"; }
 
@@ -393,9 +397,54 @@ bool UserDefault::write(const std::string& key, const Value& value, const std::i
     sqlite3_clear_bindings(_upsert);
     if (rc != SQLITE_DONE) {
         log("UserDefault: cannot write \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+        if (_batchDepth > 0) _batchFailed = true;
         return false;
     }
+    if (_batchDepth == 0) committed();
     return true;
+}
+
+bool UserDefault::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    log("UserDefault: %s failed: %s", sql, err ? err : "?");
+    sqlite3_free(err);
+    return false;
+}
+
+void UserDefault::batch(const std::function<void()>& writes) {
+    if (!_db || _batchDepth > 0) {
+        ++_batchDepth;
+        writes();
+        --_batchDepth;
+        return;
+    }
+    // IMMEDIATE takes the write lock up front, so no write inside can fail for a busy database.
+    if (!exec("BEGIN IMMEDIATE")) {
+        writes();
+        return;
+    }
+    _batchFailed = false;
+    ++_batchDepth;
+    writes();
+    --_batchDepth;
+    if (_batchFailed) {
+        log("UserDefault: a write of the batch failed; none of it is kept");
+        exec("ROLLBACK");
+        return;
+    }
+    if (exec("COMMIT")) {
+        committed();
+    } else {
+        exec("ROLLBACK");
+    }
+}
+
+void UserDefault::killAfterCommits(std::uint64_t n) { gCommitsBeforeKill = n; }
+
+void UserDefault::committed() {
+    if (gCommitsBeforeKill == 0 || --gCommitsBeforeKill > 0) return;
+    ::kill(::getpid(), SIGKILL);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -436,7 +485,12 @@ void UserDefault::deleteValueForKey(const std::string& key) {
     int rc = sqlite3_step(_delete);
     sqlite3_reset(_delete);
     sqlite3_clear_bindings(_delete);
-    if (rc != SQLITE_DONE) log("UserDefault: cannot delete \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+    if (rc != SQLITE_DONE) {
+        log("UserDefault: cannot delete \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+        if (_batchDepth > 0) _batchFailed = true;
+    } else if (_batchDepth == 0) {
+        committed();
+    }
 }
 
 void UserDefault::flush() {

@@ -26,10 +26,15 @@
 // canSave() is false and the log says plainly that progress cannot be saved (once more at the
 // first change).
 //
+// Batches: the writes made inside batch() form one transaction, so a kill or a failed write
+// mid-way leaves either all of them or none (several keys that must agree, such as the form, the
+// level and the experience of a level-up).
+//
 // Threads: main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -67,6 +72,15 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
 
     void deleteValueForKey(const std::string& key);
+
+    // Runs writes as one transaction: committed together when it returns, or rolled back whole
+    // (logged) when one of them failed. A batch inside a batch joins the outer one.
+    void batch(const std::function<void()>& writes);
+    bool inBatch() const { return _batchDepth > 0; }
+
+    // Fault injection for the kill tests: the process kills itself (SIGKILL) right after its
+    // n-th commit from now on (a write outside a batch or a whole batch is one commit); 0 is off.
+    static void killAfterCommits(std::uint64_t n);
     // Writes are already committed; this folds the write-ahead log back into the database.
     void flush();
 
@@ -90,6 +104,9 @@ private:
     void moveAside(const char* why);
     void closeDb();
     bool write(const std::string& key, const Value& value, const std::int64_t* wide = nullptr);
+    // A commit has happened (a write outside a batch, or a batch's end).
+    void committed();
+    bool exec(const char* sql);
     // Steps the select for key: the row's type, or false when absent.
     bool selectRow(const std::string& key, std::string& type);
     void endSelect();
@@ -101,6 +118,8 @@ private:
     sqlite3_stmt* _delete = nullptr;
     bool _canSave = false;
     bool _toldUnsaved = false;
+    int _batchDepth = 0;
+    bool _batchFailed = false;
 };
 
 }  // namespace engine

@@ -92,7 +92,7 @@ std::string appUsage(const std::string& program) {
            " [--headless] [--data-dir DIR] [--resources DIR] [--window-scale F]\n"
            "       [--autoplay] [--run-seconds S] [--screenshot FILE [--screenshot-at S]]...\n"
            "       [--time-scale F] [--log FILE] [--seed N] [--input FILE] [--start-epoch T]\n"
-           "       [--talk KEY [--line N]]\n"
+           "       [--talk KEY [--line N]] [--kill-after-commits N]\n"
            "\n"
            "  --headless         no window: virtual clock, fixed 1/60 s frames as fast as the CPU allows\n"
            "  --data-dir DIR     where progress is kept (default $XDG_DATA_HOME/orvane)\n"
@@ -110,6 +110,8 @@ std::string appUsage(const std::string& program) {
            "  --start-epoch T    headless clock start, Unix seconds in [0, 253402300799] (default: now)\n"
            "  --talk KEY         play the conversation KEY of text/commText.plist alone, then exit\n"
            "  --line N           with --talk: start at line N, a whole number from 1\n"
+           "  --kill-after-commits N  fault injection for the kill-safety tests: the process kills\n"
+           "                     itself (SIGKILL) right after its N-th settings commit, N from 1\n"
            "  --help             this text\n"
            "\n"
            "A bad command line, or a --talk KEY or --line N the script file lacks, exits with status 2;\n"
@@ -190,6 +192,12 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
                 return false;
             }
             out.talkLine = static_cast<int>(n);
+        } else if (a == "--kill-after-commits") {
+            if (!need(i, v)) return false;
+            if (!toU64(v, out.killAfterCommits) || out.killAfterCommits < 1) {
+                error = "--kill-after-commits: not a whole number from 1: " + v;
+                return false;
+            }
         } else if (a == "--seed") {
             if (!need(i, v)) return false;
             std::uint64_t s = 0;

@@ -28,6 +28,7 @@ struct AppOptions {
     std::optional<double> startEpoch;  // virtual clock start (headless), Unix seconds
     std::string talkKey;  // a conversation to play alone; empty = the game
     int talkLine = 0;     // its first line (1 ...); 0 = from the start
+    std::uint64_t killAfterCommits = 0;  // fault injection: SIGKILL after that many store commits
     bool help = false;
 };
 

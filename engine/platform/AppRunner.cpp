@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/InputScript.h"
@@ -238,6 +239,7 @@ void HeadlessDriver::run(double gameSeconds) {
 
 int runApplication(Application& app, const AppOptions& o) {
     if (!o.logFile.empty()) setLogFile(o.logFile);
+    UserDefault::killAfterCommits(o.killAfterCommits);
     Random::getInstance().seed(o.seed ? *o.seed
                                       : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (o.headless) {

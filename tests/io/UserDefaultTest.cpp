@@ -351,4 +351,48 @@ TEST_F(UserDefaultTest, KilledWriterLosesNothingItReported) {
     EXPECT_GT(next, 0);  // the children did write between kills
 }
 
+// A child writes "a", then "b" and "c" in one batch (with a nested batch inside), then "d", and
+// dies: inside the batch, or by killAfterCommits right after its n-th commit. What survives is
+// a prefix of whole commits: never "b" without "c".
+TEST_F(UserDefaultTest, ABatchIsKeptWholeOrNotAtAll) {
+    UserDefault::reset();
+    const struct {
+        int killAfter;      // 0: killed inside the batch, after both its writes
+        const char* kept;   // the keys present afterwards
+    } cases[] = {{0, "a"}, {1, "a"}, {2, "abc"}, {3, "abcd"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.killAfter);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::setLogToStderr(false);
+            UserDefault::openAt(path);
+            UserDefault& s = UserDefault::getInstance();
+            UserDefault::killAfterCommits(static_cast<std::uint64_t>(c.killAfter));
+            s.setIntegerForKey("a", 1);
+            s.batch([&] {
+                s.setIntegerForKey("b", 2);
+                s.batch([&] { s.setStringForKey("c", "3"); });
+                if (!s.inBatch()) ::_exit(3);
+                if (c.killAfter == 0) ::kill(::getpid(), SIGKILL);
+            });
+            s.setIntegerForKey("d", 4);
+            ::_exit(0);  // reached only when no kill came
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        UserDefault::openAt(path);
+        std::string kept;
+        for (const char* key : {"a", "b", "c", "d"})
+            if (!UserDefault::getInstance().getValueForKey(key).isNull()) kept += key;
+        EXPECT_EQ(kept, c.kept);
+        UserDefault::reset();
+        EXPECT_EQ(sqlText(path, "PRAGMA integrity_check"), "ok");
+    }
+}
+
 }  // namespace
