@@ -1,14 +1,18 @@
 #include "Classes/MainGame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <span>
 #include <vector>
 
+#include "Classes/Ads/AdManager.h"
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/Notifications.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
+#include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
@@ -33,6 +37,7 @@
 
 using engine::log;
 using namespace MainGameContract;
+using Typewriter::TypewriterLayer;
 
 namespace {
 constexpr float kWindowWidth = 640;
@@ -351,6 +356,16 @@ void MainGame::onTouchEnded(engine::Touch*) { log("MainGame::onTouchEnded"); }
 
 // ---- collected items ----
 
+namespace {
+// A key of a record, or an empty value when absent.
+const engine::Value& field(const engine::ValueMap& m, const char* key) {
+    static const engine::Value none;
+    auto it = m.find(key);
+    return it == m.end() ? none : it->second;
+}
+bool has(const engine::ValueMap& m, const char* key) { return m.find(key) != m.end(); }
+}  // namespace
+
 void MainGame::expItemGot(engine::Ref* sender) {
     common::Sounds::playSE("Sounds/magical_stone.mp3");
     auto* at = dynamic_cast<engine::Node*>(sender);
@@ -370,15 +385,341 @@ void MainGame::expItemGot(engine::Ref* sender) {
     if (_isEventRunning) return;
     auto* data = common::DataManager::getInstance();
     int exp = common::CommFunc::saturatedSum(data->getCurrentExp(), common::SimFunc::kExpPerItem);
-    data->setExp(exp);
-    data->addTotalExpItem();
+    // The experience and the count of items collected move together.
+    data->batch([&] {
+        data->setExp(exp);
+        data->addTotalExpItem();
+    });
     engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
-    bool exists = info["infoExists"].asBool();
+    bool exists = field(info, "infoExists").asBool();
     int threshold = common::SimFunc::getEvolutionNecessaryPoint(info);
-    if (exists && threshold > 0 && exp >= threshold)
-        log("MainGame: the bar is full; level-ups are not available yet");
+    bool levelUpStarted = exists && exp >= threshold;
+    if (levelUpStarted) {
+        _isEventRunning = true;
+        startLevelUp();
+    }
     if (_menuLayer) _menuLayer->setStatusExp(exp, threshold);
+    if (!levelUpStarted) {
+        int percent = 0;
+        if (threshold > 0)
+            percent = static_cast<int>(std::ceil(static_cast<float>(exp) / static_cast<float>(threshold) * 100.0f));
+        int mark = 0;
+        if (percent >= 33 && percent <= 65) {
+            log("SUB_STORY_A_PERCENT");
+            mark = 33;
+        } else if (percent > 65) {
+            log("SUB_STORY_B_PERCENT");
+            mark = 66;
+        }
+        if (mark != 0 && mark != data->openedSubStory() && field(info, "level").asInt() > 1) {
+            startSubStory(info, mark);
+        } else {
+            offerVideo();
+        }
+    }
     tutorialEvent(GameSetting::kTutorialEventExpItemGot);
+}
+
+void MainGame::startSubStory(const engine::ValueMap& info, int mark) {
+    auto* data = common::DataManager::getInstance();
+    char key[128];
+    std::snprintf(key, sizeof key, "sub_evolution_%s_%d", field(info, "key").asString().c_str(), mark);
+    data->setOpenSubStory(mark);
+    // A sub-story the script file lacks passes as if it had been read.
+    if (!TypewriterLayer::hasScript(TypewriterLayer::kScriptFile, key)) {
+        log("MainGame: no conversation \"%s\" in %s; the sub-story is passed over", key, TypewriterLayer::kScriptFile);
+        return;
+    }
+    _isEventRunning = true;
+    TypewriterLayer* talk = TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, field(info, "no").asInt());
+    talk->setTextAllLoadEndHandler(&MainGame::subTalkEnd);
+    attachTalk(talk, true);
+    if (!common::SimFunc::getBatchList(key)) common::SimFunc::setBatchList(key, true);
+}
+
+void MainGame::offerVideo() {
+    auto* data = common::DataManager::getInstance();
+    if (data->getMainCharacterLevel() <= 2) return;
+    if (_subMessage && _subMessage->getTutorialStep() != 0) return;
+    if (getEnemyCount() > 0 || getExpItemCount() > 0 || _isVideoOffered) return;
+    // The ad frequency comes with the remote ad configuration and no video is ever ready yet,
+    // so the offer is never made: the ad manager is asked to get one ready.
+    if (Ads::AdManager::getInstance().isVideoReady()) {
+        _isVideoOffered = true;
+        log("MainGame: the video dialog is not available yet");
+        return;
+    }
+    Ads::AdManager::getInstance().initVideo("video_2");
+}
+
+void MainGame::attachTalk(TypewriterLayer* talk, bool hidesField) {
+    // Handlers first: the layer opens as soon as it is attached to a running scene.
+    if (hidesField) talk->setCallBackHandlerOpen(this, &MainGame::__callBackPopupOpen);
+    addChild(talk, kZTalkLayer, kTagTalkLayer);
+}
+
+void MainGame::__callBackPopupOpen(engine::Ref*) {
+    if (_menuLayer) _menuLayer->setVisible(false);
+    __setAllEnemyVisible(false);
+    __setAllExpItemVisible(false);
+}
+
+void MainGame::showField() {
+    if (_menuLayer) _menuLayer->setVisible(true);
+    __setAllEnemyVisible(true);
+    __setAllExpItemVisible(true);
+}
+
+void MainGame::subTalkEnd(engine::Node*) {
+    _isEventRunning = false;
+    common::Sounds::playBgm("Sounds/game.mp3", true);
+    showField();
+}
+
+// ---- level-up ----
+
+void MainGame::startLevelUp() {
+    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
+    if (field(info, "infoExists").asBool() && field(info, "evolutionOfTalkBefore").asBool()) {
+        __setAllExpItemVisible(false);
+        std::string key = "before_evolution_" + field(info, "key").asString();
+        if (TypewriterLayer::hasScript(TypewriterLayer::kScriptFile, key)) {
+            if (!common::SimFunc::getBatchList(key)) {
+                common::SimFunc::setBatchList(key, true);
+                nc().postNotification(Notify::kMenuBatch0On);
+            }
+            TypewriterLayer* talk =
+                TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, field(info, "no").asInt());
+            talk->setTextAllLoadEndHandler(&MainGame::__textBoxLevelUp);
+            attachTalk(talk, false);
+            return;
+        }
+    }
+    levelUpTalkEnd(nullptr);
+}
+
+void MainGame::__textBoxLevelUp(engine::Node* talk) {
+    log("会話のキーきーきーきーきー:%d", talk ? talk->getTag() : 0);
+    common::DataManager::getInstance()->setOpenSubStory(0);
+    nc().postNotification(Notify::kEvolutionBeforeTalkEnd);
+}
+
+void MainGame::levelUpTalkEnd(engine::Ref*) {
+    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
+    if (!field(info, "infoExists").asBool() || !has(info, "evolutionDeterminationMethod")) return;
+    const std::string method = field(info, "evolutionDeterminationMethod").asString();
+    const int level = common::DataManager::getInstance()->getMainCharacterLevel();
+    if (method == "POINT") {
+        if (has(info, "evolutionCandidate")) {
+            log("ポイントで進化");
+            _isEventRunning = true;
+            log("進化候補 ポイントなので1種類");
+            std::string key = common::DataManager::getInstance()->getMainCharacterKey().asString();
+            for (const engine::Value& c : field(info, "evolutionCandidate").asValueVector()) {
+                const engine::ValueMap& candidate = c.asValueMap();
+                if (has(candidate, "characterKey")) key = field(candidate, "characterKey").asString();
+            }
+            levelUp(key);
+        } else if (has(info, "gameClear")) {
+            gameClear(info);
+        }
+    } else if (method == "CHOICES") {
+        _isEventRunning = true;
+        __setAllExpItemVisible(false);
+        log("進化分岐の選択ダイアログを表示");
+        log("このダイアログで、キャラキーまで決定して、閉じたらlevelUp処理");
+        openChoiceDialog(level, 0, "");
+    } else if (method == "CHOICE_TALK") {
+        std::string picture = field(info, "evolutionImagePath").asString();
+        log("evolutionImagePath[%s]", picture.c_str());
+        _isEventRunning = true;
+        __setAllExpItemVisible(false);
+        log("進化分岐の選択ダイアログを表示");
+        log("このダイアログで、キャラキーまで決定して、閉じたらlevelUp処理");
+        openChoiceDialog(level, 1, picture);
+    }
+}
+
+void MainGame::openChoiceDialog(int level, int reportMode, const std::string& picture) {
+    (void)picture;
+    // Until the dialog exists the level-up waits for it, and the field plays on: the next item
+    // tries again.
+    log("MainGame: the evolution choice dialog (level %d, report mode %d) is not available yet; the level-up waits",
+        level, reportMode);
+    _isEventRunning = false;
+    __setAllExpItemVisible(true);
+}
+
+void MainGame::__getLvupString(const std::string& key) {
+    // A choice talk the script file lacks goes on to the evolution as its close would.
+    if (!TypewriterLayer::hasScript(TypewriterLayer::kScriptFile, key)) {
+        log("MainGame: no conversation \"%s\" in %s; the evolution goes on without it", key.c_str(),
+            TypewriterLayer::kScriptFile);
+        levelUpEvolutionChoiced(nullptr);
+        return;
+    }
+    TypewriterLayer* talk = TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, true);
+    talk->setCallBackHandlerClose(this, &MainGame::levelUpEvolutionChoiced);
+    attachTalk(talk, true);
+}
+
+void MainGame::levelUpEvolutionChoiced(engine::Ref*) {
+    log("MainGame::levelUpEvolutionChoiced");
+    auto* data = common::DataManager::getInstance();
+    const int choice = data->getEvolutionChoiced();
+    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
+    if (!has(info, "evolutionCandidate")) return;
+    log("進化候補 ポイントなので1種類");
+    std::string key = data->getMainCharacterKey().asString();
+    for (const engine::Value& c : field(info, "evolutionCandidate").asValueVector()) {
+        const engine::ValueMap& candidate = c.asValueMap();
+        if (has(candidate, "condition") && field(candidate, "condition").asInt() == choice &&
+            has(candidate, "characterKey"))
+            key = field(candidate, "characterKey").asString();
+    }
+    levelUp(key);
+}
+
+void MainGame::levelUp(const std::string& key) {
+    common::Sounds::playBgm();
+    auto* data = common::DataManager::getInstance();
+    const int level = common::CommFunc::saturatedSum(data->getMainCharacterLevel(), 1);
+    log("スチル図鑑開放[%s]", key.c_str());
+    // One transaction: a kill leaves the old form with its full bar or the new one at 0, never a
+    // form with a level it has no record for. The sub-story mark starts afresh with the level.
+    data->batch([&] {
+        data->setMainCharacterKey(engine::Value(key));
+        data->setMainCharacterLevel(level);
+        data->setExp(0);
+        data->setOpenSubStory(0);
+        data->setHaveMainCharacter(key, true);
+    });
+    if (_menuLayer) _menuLayer->setVisible(false);
+    if (_subMessage) _subMessage->setVisible(false);
+    runAction(engine::CallFunc::create([this, key] {
+        log("進化キャラダイアログを表示");
+        openEvolutionDialog(key);
+        if (_mainCharacter) {
+            _mainCharacter->levelUpChange();
+            _mainCharacter->runWalkAnimation();
+        }
+        if (_menuLayer) {
+            _menuLayer->setStatusLevel();
+            _menuLayer->setStatusExp();
+        }
+        if (_subMessage) _subMessage->setTutorialStep(0);
+        _isEventRunning = false;
+    }));
+}
+
+void MainGame::openEvolutionDialog(const std::string& key) {
+    // Until the dialog exists the field comes back as its close would bring it.
+    log("MainGame: the evolution dialog (\"%s\") is not available yet", key.c_str());
+    nc().postNotification(Notify::kEvolutionDialogClose);
+}
+
+// ---- game clear and restart ----
+
+int MainGame::endingNumber(const std::string& endingKey) {
+    if (endingKey == "gameclear_7b") return 2;
+    if (endingKey == "gameclear_7c") return 3;
+    if (endingKey == "gameclear_7d") return 4;
+    return 1;
+}
+
+void MainGame::gameClear(const engine::ValueMap& info) {
+    log("ゲームクリア！");
+    auto* data = common::DataManager::getInstance();
+    if (data->isNowGameCleared()) {
+        // Counted already (a cancelled restart, a relaunch): offer the restart again rather than
+        // leave the run stalled with its items hidden.
+        __setAllExpItemVisible(true);
+        gameClearedCallBack(nullptr);
+        return;
+    }
+    __setAllExpItemVisible(false);
+    const std::string endingKey = field(info, "endingKey").asString();
+    data->batch([&] {
+        data->setNowGameCleared(true);
+        data->addTotalGameClear();
+        if (has(info, "endingKey")) data->setOpenEnding(endingKey, true);
+    });
+    Ext::GoogleAnalytics::trackEvent("GameClear", "Total", endingKey, 0);
+    const std::string kind = field(info, "gameClear").asString();
+    if (kind == "SCENE") {
+        openEnding(endingKey);
+    } else if (kind == "TEXT_BOX") {
+        log("テキストボックスを表示する");
+        std::string key = "gameclear_" + field(info, "key").asString();
+        if (!TypewriterLayer::hasScript(TypewriterLayer::kScriptFile, key)) {
+            log("MainGame: no conversation \"%s\" in %s; the game clear goes on without it", key.c_str(),
+                TypewriterLayer::kScriptFile);
+            __textBoxEvolutionBefore(nullptr);
+            return;
+        }
+        TypewriterLayer* talk = TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, true);
+        talk->setCallBackHandlerClose(this, &MainGame::__textBoxEvolutionBefore);
+        attachTalk(talk, true);
+    }
+}
+
+void MainGame::__textBoxEvolutionBefore(engine::Ref*) {
+    log("__textBoxEvolutionBefore");
+    engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
+    if (has(info, "gameClearTalkAfterAnime")) {
+        openEnding(field(info, "endingKey").asString());
+        return;
+    }
+    nc().postNotification(Notify::kGameCleared);
+}
+
+void MainGame::openEnding(const std::string& endingKey) {
+    // The ending scenes come later; the run goes on as it would after one, to the restart.
+    log("MainGame: ending %d (\"%s\") is not available yet", endingNumber(endingKey), endingKey.c_str());
+    gameClearedCallBack(nullptr);
+}
+
+void MainGame::gameClearedCallBack(engine::Ref*) {
+    // The field and the menu come back first, so cancelling the restart leaves the settings
+    // within reach.
+    showField();
+    log("MainGame: the restart dialog is not available yet");
+}
+
+void MainGame::restartLevelReset(engine::Ref*) {
+    _isEventRunning = false;
+    auto* data = common::DataManager::getInstance();
+    data->batch([&] {
+        data->setMainCharacterKey(engine::Value("1"));
+        data->setMainCharacterLevel(1);
+        data->setExp(0);
+        data->setNowGameCleared(false);
+        data->setEvolutionChoiced(0);
+    });
+    if (_mainCharacter) _mainCharacter->levelUpChange();
+    if (_menuLayer) {
+        _menuLayer->setStatusLevel();
+        _menuLayer->setStatusExp();
+    }
+    if (_subMessage) _subMessage->setTutorialStep(0);
+    showField();
+}
+
+void MainGame::levelUpAfterTalkEnd(engine::Ref*) {
+    // The after-evolution talk has ended; the field came back with the evolution dialog's close.
+}
+
+void MainGame::snsShareLevelUpCallback(engine::Ref*) {
+    log("MainGame::snsShareLevelUpCallback");
+    const std::string key = common::DataManager::getInstance()->getMainCharacterKey().asString();
+    engine::ValueMap book = common::SimFunc::getMainCharacterPicBookInfo(key);
+    if (!has(book, "level_up_present_count")) return;
+    const int count = field(book, "level_up_present_count").asInt();
+    if (count <= 0) return;
+    log("シェアしました！:%d個付与", count);
+    common::DataManager::getInstance()->addItemExpAppear(count);
+    Ext::GoogleAnalytics::trackEvent("SnsShare", "LevelUpShare", "charaKey__" + key, 0);
+    if (GeneralDialog* d = GeneralDialogCreator::createLayer("quest_item_present")) d->show();
 }
 
 // ---- presents ----
@@ -429,11 +770,7 @@ void MainGame::removeAllDialog() {
         if (auto* dialog = dynamic_cast<ModalLayer*>(d.get())) dialog->hide();
 }
 
-void MainGame::evolutionDialogCloseEvent(engine::Ref*) {
-    if (_menuLayer) _menuLayer->setVisible(true);
-    __setAllEnemyVisible(true);
-    __setAllExpItemVisible(true);
-}
+void MainGame::evolutionDialogCloseEvent(engine::Ref*) { showField(); }
 
 void MainGame::textBoxStartEvent(engine::Ref*) {
     log("テキストボックススタート");
@@ -460,22 +797,8 @@ void MainGame::snsSharePicBookCallback(engine::Ref*) {
     Ext::GoogleAnalytics::trackEvent("SnsShare", "PicBookShare", "total", 0);
 }
 
-// ---- the progression half, and the tutorial, come with later work ----
+// ---- the tutorial comes with later work ----
 
-void MainGame::levelUpEvolutionChoiced(engine::Ref*) {
-    log("MainGame::levelUpEvolutionChoiced: evolutions are not available yet");
-}
-void MainGame::restartLevelReset(engine::Ref*) { log("MainGame::restartLevelReset: restarting is not available yet"); }
-void MainGame::levelUpTalkEnd(engine::Ref*) { log("MainGame::levelUpTalkEnd: level-ups are not available yet"); }
-void MainGame::levelUpAfterTalkEnd(engine::Ref*) {
-    log("MainGame::levelUpAfterTalkEnd: evolutions are not available yet");
-}
-void MainGame::gameClearedCallBack(engine::Ref*) {
-    log("MainGame::gameClearedCallBack: the restart dialog is not available yet");
-}
-void MainGame::snsShareLevelUpCallback(engine::Ref*) {
-    log("MainGame::snsShareLevelUpCallback: sharing a level-up is not available yet");
-}
 void MainGame::tutorialStartEvent(engine::Ref*) { log("MainGame::tutorialStartEvent: the tutorial is not available yet"); }
 void MainGame::tutorialEvent(GameSetting::tutorialEventTag event) {
     // Only a first start has a tutorial; a returning player's touches say nothing.

@@ -1,6 +1,13 @@
 // The scene in which the game is played: the field with the main character, the prey and the
-// experience items; summoning, collecting, presents and the quest check. It is the hub through
-// which the menu, the dialogs and the conversations talk by notification.
+// experience items; summoning, collecting, presents and the quest check; and the progression:
+// experience, the sub-stories, the level-up with its talks and evolution, the game clear and the
+// restart. It is the hub through which the menu, the dialogs and the conversations talk by
+// notification.
+//
+// A level-up is a chain of steps joined by notifications and conversation callbacks; the event
+// flag covers it from the item that fills the bar until the new form is shown, and while it is
+// set collected items give no experience. Whatever must agree in the store (a level-up's form,
+// level and experience; an item's experience and the count of items) is written as one batch.
 //
 // The scene graph it builds, which other parts rely on, is MainGameContract.h.
 #pragma once
@@ -11,6 +18,7 @@
 #include "Classes/Common/GameSetting.h"
 #include "Classes/MainGameContract.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Value.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scenefile/SceneFileRoot.h"
@@ -22,6 +30,10 @@ class Scene;
 class Sprite;
 class Touch;
 }  // namespace engine
+
+namespace Typewriter {
+class TypewriterLayer;
+}
 
 class EnemyCharacter;
 class MainCharacter;
@@ -87,6 +99,11 @@ public:
     void tutorialStartEvent(engine::Ref* sender);
     void callAllEnemyKill(engine::Ref* sender);
 
+    // The choice dialog's talk handler: plays the choice talk key, then evolves on its close.
+    void __getLvupString(const std::string& key);
+    // Ending number of an ending key: "gameclear_7a" 1 ... "gameclear_7d" 4, any other 1.
+    static int endingNumber(const std::string& endingKey);
+
     // Flags set at creation.
     void setCreationFlags(bool isAfterEnding, bool showOpeningTalk);
 
@@ -109,6 +126,26 @@ private:
     void presentTick();
     void checkQuest();
     void tutorialEvent(GameSetting::tutorialEventTag event);
+
+    // Progression steps.
+    void startSubStory(const engine::ValueMap& info, int mark);
+    void subTalkEnd(engine::Node* talk);
+    void offerVideo();
+    void startLevelUp();
+    void __textBoxLevelUp(engine::Node* talk);
+    void openChoiceDialog(int level, int reportMode, const std::string& picture);
+    // Stores key, level + 1 and experience 0 together, then shows the new form a frame later.
+    void levelUp(const std::string& key);
+    void openEvolutionDialog(const std::string& key);
+    void gameClear(const engine::ValueMap& info);
+    void __textBoxEvolutionBefore(engine::Ref* sender);
+    void openEnding(const std::string& endingKey);
+    // Puts a conversation on the layer (kTagTalkLayer); with hidesField the field hides when it
+    // opens.
+    void attachTalk(Typewriter::TypewriterLayer* talk, bool hidesField);
+    // A conversation opened: the menu, the prey and the items hide (items pause).
+    void __callBackPopupOpen(engine::Ref* sender);
+    void showField();
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);

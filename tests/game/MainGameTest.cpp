@@ -191,9 +191,6 @@ TEST_F(Field, StandInsSayTheyAreNotAvailableYet) {
         const char* name;
         const char* line;
     } cases[] = {
-        {Notify::kEvolutionChoiced, "MainGame::levelUpEvolutionChoiced: evolutions are not available yet"},
-        {Notify::kEvolutionAfterTalkEnd, "MainGame::levelUpAfterTalkEnd: evolutions are not available yet"},
-        {Notify::kSnsShareLevelUp, "MainGame::snsShareLevelUpCallback: sharing a level-up is not available yet"},
         {Notify::kTutorialStart, "MainGame::tutorialStartEvent: the tutorial is not available yet"},
         // A first start's collected item is tutorial event 2.
         {Notify::kExpItemGet, "MainGame::tutorialEvent(2): the tutorial is not available yet"},
