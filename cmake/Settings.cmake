@@ -11,6 +11,7 @@ set(ORVANE_HOST_ACTIVITY_CLASS "com/orvane/simorvane/AppActivity" CACHE STRING "
 set(ORVANE_SHARE_LINK "https://orvane.example/simorvane" CACHE STRING "Link appended to shares")
 set(ORVANE_SHORT_LINK_ANDROID "https://orvane.example/a" CACHE STRING "Short store link for Android, in share texts")
 set(ORVANE_SHORT_LINK_IOS "https://orvane.example/i" CACHE STRING "Short store link for iOS, in share texts")
+set(ORVANE_OFFICIAL_ACCOUNT_URL "https://orvane.example/official" CACHE STRING "The game's official social account page")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/orvane/BuildSettings.h @ONLY)
 add_library(orvane_settings INTERFACE)

@@ -11,6 +11,7 @@
 #include "Classes/Common/Sounds.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
+#include "Classes/GameDialog/SettingDialogCreator.h"
 #include "engine/base/Log.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -425,10 +426,11 @@ void MenuLayer::showGeneralDialog(const char* key, bool closeButtonMode) {
 }
 
 bool MenuLayer::openMenuTarget(int tag) {
+    if (tag == kSettings) return ModalLayer::open(SettingDialogCreator::createLayer());
     // Each dialog's own work wires its button here.
     static const char* const kWaiting[] = {"the picture book", "the story list", "the item dialog",
-                                           "the quest dialog", "the settings dialog"};
-    if (tag < kPictureBook || tag > kSettings) return false;
+                                           "the quest dialog"};
+    if (tag < kPictureBook || tag >= kSettings) return false;
     engine::log("MenuLayer::onMenu: %s is not available yet", kWaiting[tag]);
     return false;
 }

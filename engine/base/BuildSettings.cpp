@@ -29,6 +29,8 @@ std::string buildSetting(BuildSetting which) {
     case BuildSetting::ShortLinkAndroid:
         return fromEnv("ORVANE_SHORT_LINK_ANDROID", ORVANE_SETTING_SHORT_LINK_ANDROID);
     case BuildSetting::ShortLinkIos: return fromEnv("ORVANE_SHORT_LINK_IOS", ORVANE_SETTING_SHORT_LINK_IOS);
+    case BuildSetting::OfficialAccountUrl:
+        return fromEnv("ORVANE_OFFICIAL_ACCOUNT_URL", ORVANE_SETTING_OFFICIAL_ACCOUNT_URL);
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "Classes/Common/Notifications.h"
 #include "Classes/Common/PointManager.h"
 #include "Classes/GameDialog/GeneralDialog.h"
+#include "Classes/GameDialog/SettingDialog.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
@@ -283,6 +284,14 @@ TEST_F(Menu, BadgesFollowTheirNotifications) {
     // Gone from the stage, the layer hears nothing.
     menu->removeFromParent();
     EXPECT_EQ(n.observerCount(Notify::kMenuBatch0On), 0u);
+}
+
+TEST_F(Menu, SettingsButtonOpensTheSettings) {
+    MenuLayer* menu = show();
+    press(menu->getChildByTag(MenuLayer::kSettings));
+    ASSERT_EQ(dialogs->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<SettingDialog*>(dialogs->getChildren().at(0)), nullptr);
+    EXPECT_EQ(effects(), std::vector<std::string>{"Sounds/menu.mp3"});
 }
 
 TEST_F(Menu, ExperienceTextAndBar) {

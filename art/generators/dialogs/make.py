@@ -31,7 +31,10 @@ class Sheet:
     def shaded(self, shape, base, lw=4, dx=-4, dy=-5, highlight=None):
         """A shape (an SVG element without fill) with its shade, its up-left base and an ink line."""
         i = self.uid()
-        self.defs.append('<g id="%s">%s</g><clipPath id="%sc"><use xlink:href="#%s"/></clipPath>' % (i, shape, i, i))
+        # The id goes on the shape itself: a clip path may only use a shape, never a group.
+        tag_end = shape.index(' ')
+        shape = shape[:tag_end] + ' id="%s"' % i + shape[tag_end:]
+        self.defs.append('%s<clipPath id="%sc"><use xlink:href="#%s"/></clipPath>' % (shape, i, i))
         out = '<use xlink:href="#%s" fill="%s"/>' % (i, shade(base))
         out += '<g clip-path="url(#%sc)"><use xlink:href="#%s" fill="%s" transform="translate(%s,%s)"/></g>' % (
             i, i, base, f(dx), f(dy))
@@ -238,10 +241,10 @@ def setting_sheet():
     sh.frame('setting_row.png', 480, 96, row)
     sh.frame('setting_icon_bgm.png', 64, 64, note_icon(sh))
     sh.frame('setting_icon_se.png', 64, 64, bell_icon(sh))
-    sh.frame('setting_btn.png', 232, 84, pill(sh, 232, 84, P['cornflower']))
-    sh.frame('setting_btn_on.png', 232, 84, pill(sh, 232, 84, P['dusk'], pressed=True))
-    sh.frame('setting_btn_restart.png', 300, 84, pill(sh, 300, 84, P['rose']))
-    sh.frame('setting_btn_restart_on.png', 300, 84, pill(sh, 300, 84, P['berry'], pressed=True))
+    sh.frame('setting_btn.png', 400, 80, pill(sh, 400, 80, P['cornflower']))
+    sh.frame('setting_btn_on.png', 400, 80, pill(sh, 400, 80, P['dusk'], pressed=True))
+    sh.frame('setting_btn_restart.png', 400, 80, pill(sh, 400, 80, P['rose']))
+    sh.frame('setting_btn_restart_on.png', 400, 80, pill(sh, 400, 80, P['berry'], pressed=True))
     close = sh.shaded('<circle cx="38" cy="38" r="33"/>', P['rose'], lw=4, dx=-3, dy=-4)
     close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="%s" stroke-width="11" stroke-linecap="round"/>' % INK
     close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round"/>'
@@ -258,11 +261,15 @@ def setting_sheet():
     bird += '<circle cx="42" cy="20" r="2.8" fill="%s"/>' % INK
     sh.frame('setting_icon_account.png', 60, 60, bird)
     sh.frame('setting_icon_review.png', 60, 60, star(sh, 30, 32, 26, P['gold'], 3))
+    sh.frame('setting_icon_credits.png', 60, 60, heart(sh, 30, 32, 1.45, P['blush']) + sparkle(48, 14, 8, P['butter'], 2))
     credits = sh.shaded(rrect(4, 4, 472, 552, 30), P['cream'], lw=3, dx=-3, dy=-4)
     credits += '<rect x="20" y="20" width="440" height="520" rx="20" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="2 10" stroke-linecap="round"/>' % P['blush']
     credits += spark(sh, 240, 78, 0.62, happy=True)
     credits += sparkle(170, 52, 10, P['butter']) + sparkle(312, 44, 8, P['blush']) + sparkle(60, 500, 10, P['butter'])
     credits += heart(sh, 420, 504, 0.7, P['blush'])
+    dots = ''.join('<circle cx="%d" cy="14" r="3" fill="%s"/>' % (14 + 14 * i, P['sky']) for i in range(9))
+    dots += ''.join('<circle cx="%d" cy="14" r="3" fill="%s"/>' % (250 + 14 * i, P['sky']) for i in range(9))
+    sh.frame('setting_divider.png', 380, 28, dots + sparkle(190, 14, 11, P['gold']))
     sh.frame('setting_credits.png', 480, 560, credits)
     sh.write(os.path.join(ROOT, 'SettingDialog', 'Setting.sheet.svg'))
 

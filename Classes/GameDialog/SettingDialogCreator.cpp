@@ -1,0 +1,5 @@
+#include "Classes/GameDialog/SettingDialogCreator.h"
+
+SettingDialog* SettingDialogCreator::createLayer() {
+    return engine::SceneFile::readAs<SettingDialog>(SettingDialog::kSceneFile);
+}
