@@ -6,6 +6,8 @@
 
 #include "Classes/Common/Characters/Character.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
+#include "Classes/GameDialog/EvolutionDialogCreator.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
@@ -101,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return held(GeneralDialogCreator::createLayer("quest_not_clear")); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<GeneralDialog*>(n)->getLabel(); }, "label",
                    "Label", "member = label", "Label label {", "Sprite label {", "Sprite"},
+        SceneClass{"EvolutionChoiceDialog", "EvolutionChoiceDialog", EvolutionChoiceDialog::kSceneFile,
+                   [] { return held(EvolutionChoiceDialogCreator::createLayer(3)); },
+                   [](engine::Node* n) -> engine::Node* {
+                       return static_cast<EvolutionChoiceDialog*>(n)->getQuestionLabel();
+                   },
+                   "questionLabel", "Label", "member = questionLabel", "Label questionLabel {",
+                   "Sprite questionLabel {", "Sprite"},
+        SceneClass{"EvolutionDialog", "EvolutionDialog", EvolutionDialog::kSceneFile,
+                   [] { return held(EvolutionDialogCreator::createLayer("4a")); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<EvolutionDialog*>(n)->getStillSprite(); },
+                   "strSprite", "Sprite", "member = strSprite", "Sprite strSprite {", "Node strSprite {", "Node"},
         SceneClass{"TypewriterView", "Typewriter::TypewriterView", Typewriter::TypewriterView::kSceneFile,
                    [] { return held(Typewriter::TypewriterView::createFromFile()); },
                    [](engine::Node* n) -> engine::Node* {

@@ -48,6 +48,23 @@ def choice_btn_on():
     return d
 
 
+def choice_frame():
+    """The question's card: the dialog frame's look, taller, so a three-line question fits."""
+    w, h = 560, 600
+    d = Doc(w, h, 'The evolution question: its card (560 x 600); ' + MADE_BY)
+    d.fill(rect(6, 10, w - 12, h - 16, 40), '#EE8FA8', lw=5, off=6, sh='#D86F8D')
+    d.fill(rect(22, 26, w - 44, h - 48, 28), '#FFFDF7', lw=0, off=5, sh='#EFE4D6')
+    d.line('M54,38 H506 A20,20 0 0 1 526,58 V546 A20,20 0 0 1 506,566 H54 A20,20 0 0 1 34,546 V58 '
+           'A20,20 0 0 1 54,38 Z', '#F9C6D0', 4, dash=(3, 12))
+    for x in range(150, 411, 14):
+        if abs(x - 280) > 24:
+            d.flat('circle cx="%d" cy="%d" r="3"' % (x, 330), '#E3D6F5')
+    d.sparkle(280, 330, 10, '#FFECA8', 2.5)
+    d.sparkle(40, 40, 12, '#FFECA8', 3)
+    d.sparkle(520, 556, 12, '#FFECA8', 3)
+    return d
+
+
 def choice_ribbon():
     d = Doc(300, 64, 'The evolution question: the ribbon on the frame (300 x 64); ' + MADE_BY)
     ribbon(d, 300, 64, '#A98BD9')
@@ -94,17 +111,15 @@ def evo_present(n):
     d = Doc(w, h, 'The evolution result: the share present of %d (%d x %d); %s' % (n, w, h, MADE_BY))
     d.fill(rect(4, 4, w - 8, h - 8, (h - 8) / 2), '#FFF3D6', lw=3, off=4, sh='#F6DDB0')
     # the present box
-    d.fill(rect(22, 22, 40, 34, 5), '#EE8FA8', lw=3, off=3)
-    d.fill(rect(18, 14, 48, 14, 4), '#F9C6D0', lw=3, off=2)
-    d.flat(rect(38, 14, 8, 42), '#FFECA8')
-    d.line('M38,14 V56 M46,14 V56', INK, 2)
-    d.heart(42, 12, 6, '#FFECA8')
-    d.text(84, 47, 'Share:', 24, fill='#C9577A', anchor='start')
-    # one Wish Lantern per item, then the count
-    for i in range(n):
-        x = 190 + i * 40
-        pr.lantern(d, x, 20, 0.42, '#F7A86E', lit=True, string=False, lw=2.5)
-    d.text(w - 26, 48, '%d Wish Lantern%s' % (n, '' if n == 1 else 's'), 22, anchor='end')
+    d.fill(rect(26, 26, 40, 32, 5), '#EE8FA8', lw=3, off=3)
+    d.fill(rect(22, 17, 48, 13, 4), '#F9C6D0', lw=3, off=2)
+    d.flat(rect(42, 17, 8, 41), '#FFECA8')
+    d.line('M42,17 V58 M50,17 V58', INK, 2)
+    d.heart(46, 15, 6, '#FFECA8')
+    d.text(84, 46, 'Share to get', 20, fill='#C9577A', anchor='start')
+    d.text(228, 51, '%d' % n, 32, fill='#F6C453', outline=INK, outline_px=5)
+    pr.lantern(d, 264, 20, 0.4, '#F7A86E', lit=True, string=False, lw=2.5)
+    d.text(288, 46, 'Wish Lantern%s' % ('' if n == 1 else 's'), 20, anchor='start')
     return d
 
 
@@ -167,6 +182,7 @@ def outputs():
     out = {
         'ccbResources/Dialog/EvolutionChoiceDialog.sheet/evochoice_btn_on.png.svg': choice_btn_on,
         'ccbResources/Dialog/EvolutionChoiceDialog.sheet/evochoice_ribbon.png.svg': choice_ribbon,
+        'ccbResources/Dialog/EvolutionChoiceDialog.sheet/evochoice_frame.png.svg': choice_frame,
         'ccbResources/EvolutionDialog/EvolutionDialog.sheet/evo_frame.png.svg': evo_frame,
         'ccbResources/EvolutionDialog/EvolutionDialog.sheet/evo_ribbon.png.svg': evo_ribbon,
         'ccbResources/TextBox/kaiwa_back_waku.png.svg': kaiwa_frame,
