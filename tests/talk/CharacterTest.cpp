@@ -167,7 +167,8 @@ TEST_F(CharacterTest, PartsTakeTheirPicturesByName) {
     const std::string yukata = "ccbResources/TextBox/Characters/konatsu/conatu_body_03.png";
     c->setImageItemBody(yukata, true);
     EXPECT_EQ(v->getBody()->getTexture(), engine::TextureCache::getInstance().getTextureForKey(yukata));
-    EXPECT_EQ(v->getBody()->getContentSize(), engine::Size(440, 760));
+    // the portrait's 760 and the clothes carried on below it
+    EXPECT_EQ(v->getBody()->getContentSize(), engine::Size(440, 1380));
     c->setImageItemBody(yukata, false);
     EXPECT_FALSE(v->getBody()->isVisible());
 
@@ -284,12 +285,13 @@ TEST_F(CharacterTest, ComposedPortraitDraws) {
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         c->setAnime(0);
         auto calm = draw(c);
-        // below the nose is skin in every human portrait, and the spirit's face there is butter
-        EXPECT_EQ(calm->getPixel(210, 300).a, 255) << "nothing drawn where the face is";
+        // below the nose is skin in every human portrait; the spirit floats higher, its face a butter patch
+        const bool spirit = look.type == 8;
+        EXPECT_EQ(calm->getPixel(210, spirit ? 180 : 300).a, 255) << "nothing drawn where the face is";
         c->setImageItemMe(p + "_me_02.png", true);
         auto happy = draw(c);
-        // inside the left eye (the spirit's eyes are smaller and closer together)
-        const int x = look.type == 8 ? 186 : 168, y = look.type == 8 ? 262 : 280;
+        // inside the left eye (the spirit's eyes are smaller, closer together and higher)
+        const int x = spirit ? 200 : 168, y = spirit ? 152 : 280;
         const engine::Color4B calmEye = calm->getPixel(x, y), happyEye = happy->getPixel(x, y);
         EXPECT_EQ(calmEye.a, 255);
         EXPECT_GT(std::abs(calmEye.r - happyEye.r) + std::abs(calmEye.g - happyEye.g) + std::abs(calmEye.b - happyEye.b), 60);

@@ -87,9 +87,11 @@ class Source:
         root = ET.parse(os.path.join(ROOT, rel + '.png.svg')).getroot()
         defs_el = root.find(NS + 'defs')
         self.defs = {e.get('id'): e for e in defs_el if e.tag != NS + 'clipPath'}
-        self.def_nodes = list(defs_el)
+        self.def_nodes = [e for e in defs_el if e.get('id') != 'waist']
         els = []
-        for e in root:
+        # The portrait is the body picture's top 760; the clothes it carries on below are not read.
+        portrait = next((e for e in root if e.get('id') == 'portrait'), None)
+        for e in (root if portrait is None else portrait):
             tag = e.tag.replace(NS, '')
             if tag == 'defs':
                 continue

@@ -60,6 +60,24 @@ class Doc:
                     comment, w, h, w, h, ''.join(self.defs), ''.join(self.body)))
 
 
+# The human bodies are 440 x 1340: the portrait in the top 760 and, below it, the clothes carried
+# straight on (a thin strip above the waist stretched down), so that no waist edge shows on a tall
+# screen, where the characters stand higher above the text box.
+BODY_H = 1380
+
+
+def extended_body(doc, comment):
+    text = doc.svg(440, 760, comment)
+    head, rest = text.split('\n<defs>', 1)
+    defs, body = rest.split('</defs>\n', 1)
+    body = body[:-len('\n</svg>\n')]
+    head = head.replace('height="760" viewBox="0 0 440 760"', 'height="%d" viewBox="0 0 440 %d"' % (BODY_H, BODY_H))
+    defs += '<clipPath id="waist"><rect x="0" y="748" width="440" height="4"/></clipPath>'
+    lower = ('<g id="lower" transform="translate(0,752) scale(1,%g) translate(0,-748)"><use xlink:href="#portrait" '
+             'clip-path="url(#waist)"/></g>' % ((BODY_H - 752) / 4))
+    return '%s\n<defs>%s</defs>\n<g id="portrait">%s</g>\n%s\n</svg>\n' % (head, defs, body, lower)
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w') as f:
@@ -176,9 +194,10 @@ def teacher_body():
     d.raw('<path d="M146,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.7" '
           'stroke-linecap="round"/><path d="M250,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" '
           'opacity="0.7" stroke-linecap="round"/>')
-    return d.svg(440, 760, 'The art teacher: body picture (440 x 760); the face parts of teacher.plist sit on '
-                 'it with their centres at\n     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras '
-                 '(220, 262). Her glasses are part of the body.')
+    return extended_body(d, 'The art teacher: body picture (440 x 1380: the portrait in the top 760, the clothes '
+                         'carried on below); the face parts of teacher.plist sit on it with their centres at\n'
+                         '     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras (220, 262). Her glasses '
+                         'are part of the body.')
 
 
 def classmate_body():
@@ -207,18 +226,26 @@ def classmate_body():
     # a star hairclip
     d.shape('<path d="M300,170 L307,185 L323,186 L311,197 L315,213 L300,205 L285,213 L289,197 L277,186 '
             'L293,185 Z"/>', '#FFECA8', 2, 2, sw=3, sh='#F6C453')
-    return d.svg(440, 760, 'a classmate: body picture (440 x 760); the face parts of classmate.plist sit on it with '
-                 'their centres at\n     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras (220, 262).')
+    return extended_body(d, 'a classmate: body picture (440 x 1380: the portrait in the top 760, the clothes '
+                         'carried on below); the face parts of classmate.plist sit on it with their centres at\n'
+                         '     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras (220, 262).')
 
 
 # ---------------------------------------------------------------------------------------------
-# Spark, the spirit: the field sprite's shapes at 2.4 times, its face at the portraits' eye height.
+# Spark, the spirit: the field sprite's shapes at 1.4 times, small enough to float between two faces
+# (about 160 wide, where the faces of the slots beside it leave 130 on screen) and high enough
+# (eyes at y 150, above the others' eyes at 262) never to cover a face in any slot. No translucent
+# glow is baked in: a listener is tinted grey part by part, which turns a glow into a muddy disc.
 
-S = 2.4
+S = 1.4
+EYE_Y = 150
+# Spark's face against the portraits' layout: its parts are drawn for eyes at (220, 262) and shrunk
+# by K about its own eyes.
+K = S / 2.4
 
 
 def sp(x, y):
-    return 220 + (x - 75) * S, 262 + (y - 112) * S
+    return 220 + (x - 75) * S, EYE_Y + (y - 112) * S
 
 
 def sp_path(d):
@@ -243,43 +270,48 @@ def star(cx, cy, r, fill, sw=3):
 
 def spirit_body(blush):
     d = Doc()
-    gx, gy = sp(75, 96)
-    d.raw('<circle cx="%.1f" cy="%.1f" r="170" fill="#FFECA8" opacity="0.28"/>' % (gx, gy))
-    d.raw('<circle cx="%.1f" cy="%.1f" r="128" fill="#FFECA8" opacity="0.3"/>' % (gx, gy))
     for (x, y) in ((57, 152), (93, 152)):
         X, Y = sp(x, y)
-        d.shape('<ellipse cx="%.1f" cy="%.1f" rx="26" ry="19"/>' % (X, Y), '#E8963C', 4, 4, sh='#C97A28')
+        d.shape('<ellipse cx="%.1f" cy="%.1f" rx="15" ry="11"/>' % (X, Y), '#E8963C', 3, 3, sh='#C97A28', sw=3.5)
     fx, fy = sp(51, 78)
-    d.shape('<path d="%s"/>' % sp_path(FLAME), '#F6C453', 14, 14, sh='#E3A63A',
-            highlight='<ellipse cx="%.1f" cy="%.1f" rx="24" ry="38" fill="#FFFFFF" opacity="0.55"/>' % (fx, fy))
-    d.shape('<path d="%s"/>' % sp_path(PATCH), '#FFECA8', 8, 8, sh='#F5D27A')
+    d.shape('<path d="%s"/>' % sp_path(FLAME), '#F6C453', 8, 8, sh='#E3A63A',
+            highlight='<ellipse cx="%.1f" cy="%.1f" rx="14" ry="22" fill="#FFFFFF" opacity="0.55"/>' % (fx, fy))
+    d.shape('<path d="%s"/>' % sp_path(PATCH), '#FFECA8', 5, 5, sh='#F5D27A', sw=3.5)
     for (x, y) in ((29, 122), (121, 122)):
         X, Y = sp(x, y)
-        d.shape('<ellipse cx="%.1f" cy="%.1f" rx="24" ry="19"/>' % (X, Y), '#F6C453', 4, 4, sh='#E3A63A')
+        d.shape('<ellipse cx="%.1f" cy="%.1f" rx="14" ry="11"/>' % (X, Y), '#F6C453', 3, 3, sh='#E3A63A', sw=3.5)
     cheeks = 0.9 if blush else 0.55
-    d.raw('<ellipse cx="172" cy="300" rx="16" ry="9" fill="#F7A3A8" opacity="%s"/>'
-          '<ellipse cx="268" cy="300" rx="16" ry="9" fill="#F7A3A8" opacity="%s"/>' % (cheeks, cheeks))
+    d.raw('<ellipse cx="192" cy="172" rx="10" ry="5.5" fill="#F7A3A8" opacity="%s"/>'
+          '<ellipse cx="248" cy="172" rx="10" ry="5.5" fill="#F7A3A8" opacity="%s"/>' % (cheeks, cheeks))
     if blush:
-        for x in (160, 172, 184, 256, 268, 280):
-            d.line('M%d,294 l-6,10' % x, '#C9577A', 3)
-    d.raw(star(74, 150, 16, '#FFECA8') + star(376, 120, 12, '#FFFFFF') + star(360, 392, 14, '#FFECA8') +
-          star(84, 360, 10, '#FFFFFF'))
+        for x in (186, 192, 198, 242, 248, 254):
+            d.line('M%d,168 l-4,7' % x, '#C9577A', 2.5)
+    # a few opaque sparkles instead of a glow: under the listener's tint they stay sparkles
+    d.raw(star(128, 40, 11, '#FFECA8', 2.5) + star(316, 28, 8, '#FFFFFF', 2.5) + star(318, 196, 10, '#FFECA8', 2.5) +
+          star(124, 188, 7, '#FFFFFF', 2.5))
     which = 'blushing' if blush else 'glowing'
-    return d.svg(440, 760, 'Spark, the spirit (%s): body picture (440 x 760), floating at the height of the others\' '
-                 'heads;\n     the face parts of spirit.plist sit on it with their centres at eyes (220, 262), '
-                 'eyebrows (220, 206), mouth (220, 334).' % which)
+    return d.svg(440, 760, 'Spark, the spirit (%s): body picture (440 x 760), small and floating above the height of '
+                 'the others\' eyes;\n     the face parts of spirit.plist are placed at the portraits\' centres and '
+                 'draw its face at eyes (220, %d).' % (which, EYE_Y))
 
 
 def spirit_sheet():
-    """Spark's eyes, eyebrows and mouths. The frames keep the portraits' centres, so the mouth frame is
-    taller (its mouth sits high in it) and the eyebrows sit low in theirs."""
+    """Spark's eyes, eyebrows and mouths. Each part is drawn as for a face with its eyes at (220, 262)
+    in a frame of the portraits' size, then shrunk by K about Spark's eyes at (220, EYE_Y) into a frame
+    tall enough to keep the portraits' centres (eyes 262, eyebrows 206, mouth 334, extras 262), so the
+    shared scene file places every part where Spark's face is. Lines are widened so that they keep
+    their weight once shrunk."""
     parts = []
     defs = []
-    eyes = (76, 144)  # in the 220-wide eye frame (global x 186 and 254)
+    eyes = (76, 144)  # in the 220-wide eye frame, as drawn
 
-    def frame(fid, x, y, w, h, content):
-        parts.append('<svg id="%s" x="%d" y="%d" width="%d" height="%d" viewBox="0 0 %d %d" overflow="hidden">%s</svg>'
-                     % (fid, x, y, w, h, w, h, content))
+    def frame(fid, x, y, w, h, content, centre, drawn_h):
+        content = re.sub(r'stroke-width="([0-9.]+)"', lambda m: 'stroke-width="%g"' % round(
+            float(m.group(1)) * 0.8 / K, 1), content)
+        shrink = 'translate(%g,%g) scale(%.4f) translate(%g,%g)' % (
+            w / 2, EYE_Y - centre + h / 2, K, -w / 2, centre - drawn_h / 2 - 262)
+        parts.append('<svg id="%s" x="%d" y="%d" width="%d" height="%d" viewBox="0 0 %d %d" overflow="hidden">'
+                     '<g transform="%s">%s</g></svg>' % (fid, x, y, w, h, w, h, shrink, content))
 
     def oval(cx, rx=17, ry=20, cy=50):
         return ('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/><circle cx="%s" cy="%s" r="6.5" fill="#FFFFFF"/>'
@@ -333,27 +365,28 @@ def spirit_sheet():
         '<path d="M34,56 Q39,51 45,55 Q51,51 56,56"%s/>' % (stroke % (INK, 4)),
     ]
     for i in range(5):
-        y = i * 210
-        frame('spirit_me_%02d.png' % (i + 1), 0, y, 220, 100, me[i])
-        frame('spirit_mayu_%02d.png' % (i + 1), 230, y, 220, 50, mayu[i])
-        frame('spirit_kuchi_%02d.png' % (i + 1), 460, y, 90, 200, kuchi[i])
+        y = i * 430
+        frame('spirit_me_%02d.png' % (i + 1), 0, y, 220, 300, me[i], 262, 100)
+        frame('spirit_mayu_%02d.png' % (i + 1), 230, y, 220, 220, mayu[i], 206, 50)
+        frame('spirit_kuchi_%02d.png' % (i + 1), 460, y, 90, 420, kuchi[i], 334, 200)
     # extras in 300 x 200 frames centred on the eyes (global (220, 262))
     hatch = ''.join('<path d="M%d,%d l-7,10"%s/>' % (x, 134, stroke % ('#C9577A', 3))
                     for x in (40, 52, 64, 236, 248, 260))
-    frame('spirit_etc01.png', 0, 1050, 300, 200,
+    frame('spirit_etc01.png', 0, 2150, 300, 350,
           hatch + '<ellipse cx="52" cy="138" rx="22" ry="10" fill="#F7A3A8" opacity="0.7"/>'
-                  '<ellipse cx="248" cy="138" rx="22" ry="10" fill="#F7A3A8" opacity="0.7"/>')
-    frame('spirit_etc02.png', 310, 1050, 300, 200,
+                  '<ellipse cx="248" cy="138" rx="22" ry="10" fill="#F7A3A8" opacity="0.7"/>', 262, 200)
+    frame('spirit_etc02.png', 310, 2150, 300, 350,
           '<path d="M250,40 q-16,30 0,42 q16,-12 0,-42 Z" fill="#CFE8F7" stroke="%s" stroke-width="4" '
-          'stroke-linejoin="round"/>' % INK)
-    frame('spirit_etc03.png', 620, 1050, 300, 200,
-          star(28, 40, 16, '#FFECA8') + star(272, 30, 12, '#FFFFFF') + star(280, 168, 10, '#FFECA8'))
+          'stroke-linejoin="round"/>' % INK, 262, 200)
+    frame('spirit_etc03.png', 620, 2150, 300, 350,
+          star(28, 40, 16, '#FFECA8') + star(272, 30, 12, '#FFFFFF') + star(280, 168, 10, '#FFECA8'), 262, 200)
     return ('<!-- Spark, the spirit: eyes, eyebrows and mouths for five expressions (01 calm, 02 happy, 03 sad, '
-            '04 surprised,\n     05 angry) and three extras (etc01 deep blush, etc02 sweat drop, etc03 sparkles). The '
-            'mouth frames are 90 x 200\n     with the mouth high in them, so that every part keeps the portraits\' '
+            '04 surprised,\n     05 angry) and three extras (etc01 deep blush, etc02 sweat drop, etc03 sparkles). Eyes '
+            '220 x 300, eyebrows 220 x 220,\n     mouths 90 x 420 and extras 300 x 350, with the face high in them at '
+            'Spark\'s eyes (220, %d), so that every part keeps the portraits\' '
             'centres. -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="930" '
-            'height="1260" viewBox="0 0 930 1260">\n<defs>%s</defs>\n%s\n</svg>\n' % (''.join(defs), '\n'.join(parts)))
+            'height="2500" viewBox="0 0 930 2500">\n<defs>%s</defs>\n%s\n</svg>\n' % (EYE_Y, ''.join(defs), '\n'.join(parts)))
 
 
 # ---------------------------------------------------------------------------------------------
