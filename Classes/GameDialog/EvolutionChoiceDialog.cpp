@@ -1,5 +1,7 @@
 #include "Classes/GameDialog/EvolutionChoiceDialog.h"
 
+#include <functional>
+
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/GameData.h"
 #include "Classes/Common/Notifications.h"
@@ -40,15 +42,16 @@ void EvolutionChoiceDialog::onEnter() {
 
     const std::string form = common::DataManager::getInstance()->getMainCharacterKey().asString();
     const engine::ValueMap question = common::GameData::evolutionQuestion(form);
-    if (!question.empty()) {
-        auto text = [&](const char* key) {
-            auto it = question.find(key);
-            return it == question.end() ? std::string() : it->second.asString();
-        };
-        if (_questionLabel) _questionLabel->setString(text("question"));
-        if (_choice0) _choice0->setTitleForState(text("choice0"), engine::Control::State::NORMAL);
-        if (_choice1) _choice1->setTitleForState(text("choice1"), engine::Control::State::NORMAL);
-    }
+    // A text the entry lacks (the linter reports it) keeps the scene file's rather than going blank.
+    auto text = [&](const char* key, const std::function<void(const std::string&)>& set) {
+        auto it = question.find(key);
+        if (it != question.end()) set(it->second.asString());
+    };
+    if (_questionLabel) text("question", [this](const std::string& s) { _questionLabel->setString(s); });
+    if (_choice0)
+        text("choice0", [this](const std::string& s) { _choice0->setTitleForState(s, engine::Control::State::NORMAL); });
+    if (_choice1)
+        text("choice1", [this](const std::string& s) { _choice1->setTitleForState(s, engine::Control::State::NORMAL); });
 
     if (_questionLabel) {
         _questionLabel->setBMFontFilePath("fonts/orvaneFont.fnt", engine::Vec2::ZERO);

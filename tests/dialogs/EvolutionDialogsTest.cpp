@@ -191,6 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"FormWithoutQuestion", "1", 0, 1, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(EvolutionDialogsTest, AnEntryWithoutAnAnswerKeepsTheSceneFilesAnswer) {
+    writeOverride(common::GameData::kEvolutionQuestion,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>charaKey_3</key>"
+                  "<dict><key>question</key><string>Only a question</string><key>choice0</key><string>Yes</string>"
+                  "</dict></dict></plist>");
+    store("3", 3);
+    EvolutionChoiceDialog* d = EvolutionChoiceDialogCreator::createLayer(3);
+    engine::RefPtr<EvolutionChoiceDialog> held(d);
+    open(d);
+    EXPECT_EQ(d->getQuestionLabel()->getString(), "Only a question");
+    EXPECT_EQ(d->getChoice(0)->getTitleForState(engine::Control::State::NORMAL), "Yes");
+    EXPECT_EQ(d->getChoice(1)->getTitleForState(engine::Control::State::NORMAL), "That way");
+}
+
 TEST_F(EvolutionDialogsTest, TheOpeningFadesAndScalesTheFrameIn) {
     store("3", 3);
     EvolutionChoiceDialog* d = EvolutionChoiceDialogCreator::createLayer(3);
@@ -305,6 +319,12 @@ TEST_P(EvolutionEnter, ShowsTheStillAndThePresentAndFadesIn) {
     ASSERT_FALSE(counts->getChildren().empty());
     for (engine::Node* n : counts->getChildren()) EXPECT_EQ(n->isVisible(), n->getTag() == c.visiblePresent) << n->getTag();
 
+    // It takes every touch: nothing on the field beneath reacts.
+    tapField(0);
+    tapField(1);
+    EXPECT_EQ(fieldTaps, (std::vector<int>{0, 0}));
+    EXPECT_EQ(d->getParent(), container);
+
     // Whatever the record held, the dialog closes the ordinary way.
     tap(child(d, "closeButton"));
     EXPECT_EQ(d->getParent(), nullptr);
@@ -405,6 +425,8 @@ TEST_P(EvolutionClose, PostsTheCloseThenTheAfterTalkEndOnce) {
     EXPECT_EQ(t->getLocalZOrder(), MainGameContract::kZTalkLayer);
     EXPECT_TRUE(t->isDark());
     EXPECT_TRUE(DataManager::getInstance()->openedStory(key));
+    const Ext::RecordingHostBridge::Call started{"trackEvent", {engine::Value("Talk"), engine::Value(key), engine::Value("")}};
+    EXPECT_EQ(host->callsOf("trackEvent").back(), started);
     frames(3);  // the dialog is released while the conversation plays on
     readTalkToTheEnd();
     EXPECT_EQ(talk(), nullptr);
