@@ -4,6 +4,7 @@
 
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/GameDialog/EvolutionChoiceDialog.h"
 #include "Classes/MainGame.h"
 #include "Classes/MainGameContract.h"
 #include "engine/base/Log.h"
@@ -17,14 +18,15 @@
 namespace {
 const char* const kTimer = "autoplay";
 
-// The first button a player could press in the dialog: shown (with every ancestor up to the
-// dialog) and enabled.
-engine::Control* pressableButton(engine::Node* node) {
-    if (!node->isVisible()) return nullptr;
-    if (auto* control = dynamic_cast<engine::Control*>(node); control && control->isEnabled()) return control;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Control* found = pressableButton(child)) return found;
-    return nullptr;
+// The buttons a player could press in the dialog, in tree order: shown (with every ancestor up
+// to the dialog) and enabled.
+void pressableButtons(engine::Node* node, std::vector<engine::Control*>& out) {
+    if (!node->isVisible()) return;
+    if (auto* control = dynamic_cast<engine::Control*>(node); control && control->isEnabled()) {
+        out.push_back(control);
+        return;
+    }
+    for (engine::Node* child : node->getChildren()) pressableButtons(child, out);
 }
 
 // The conversation the running scene shows: a child tagged as the main scene tags its own, at
@@ -103,7 +105,26 @@ void Autoplay::act() {
         // A dialog that shows a button (a close button, say) closes only by it; a message dialog
         // closes on a tap anywhere once it has opened.
         engine::Node* dialog = dialogs->getChildren().back();
-        if (engine::Control* button = pressableButton(dialog)) {
+        // A question is answered by a seeded draw, so long runs take every branch.
+        if (auto* choice = dynamic_cast<EvolutionChoiceDialog*>(dialog)) {
+            engine::Control* answer = choice->getChoice(engine::Random::getInstance().nextInt(0, 1));
+            if (answer && answer->isVisible() && answer->isEnabled()) {
+                engine::Size size = answer->getContentSize();
+                tap(answer->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+            }
+            return;
+        }
+        std::vector<engine::Control*> buttons;
+        pressableButtons(dialog, buttons);
+        if (!buttons.empty()) {
+            // While a dialog stays open its buttons are pressed twice each in turn: a question
+            // in two steps (the restart after a clear) is confirmed, and a button that does not
+            // close the dialog (a share) gives way to the others.
+            if (dialog != _dialog) {
+                _dialog = dialog;
+                _dialogPresses = 0;
+            }
+            engine::Control* button = buttons[static_cast<std::size_t>(_dialogPresses++ / 2) % buttons.size()];
             engine::Size size = button->getContentSize();
             tap(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
             return;

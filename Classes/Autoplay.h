@@ -1,5 +1,6 @@
 // Plays the game the way a player would, with injected touches only: taps prey as they come,
-// swipes over items, closes an open dialog (by its button when it shows one, else by a tap),
+// swipes over items, answers an evolution question by a seeded draw, closes an open dialog (by
+// its buttons, each pressed twice in turn, when it shows some, else by a tap),
 // taps through a conversation (its text box, whenever it takes a tap), and otherwise waits. Used by --autoplay.
 // Its choices draw on the game's seeded generator, so a run with a given seed replays exactly.
 #pragma once
@@ -28,4 +29,6 @@ private:
     bool _running = false;
     int _taps = 0, _swipes = 0;
     int _nextTouchId = 5000;
+    const void* _dialog = nullptr;  // the dialog last pressed, for identity only
+    int _dialogPresses = 0;
 };

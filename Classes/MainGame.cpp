@@ -13,9 +13,12 @@
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
+#include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
+#include "Classes/GameDialog/EvolutionDialogCreator.h"
 #include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
+#include "Classes/GameDialog/RestartDialogCreator.h"
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/MainCharacter.h"
@@ -541,13 +544,16 @@ void MainGame::levelUpTalkEnd(engine::Ref*) {
 }
 
 void MainGame::openChoiceDialog(int level, int reportMode, const std::string& picture) {
-    (void)picture;
-    // Until the dialog exists the level-up waits for it, and the field plays on: the next item
-    // tries again.
-    log("MainGame: the evolution choice dialog (level %d, report mode %d) is not available yet; the level-up waits",
-        level, reportMode);
-    _isEventRunning = false;
-    __setAllExpItemVisible(true);
+    EvolutionChoiceDialog* dialog = EvolutionChoiceDialogCreator::createLayer(level, reportMode);
+    if (!dialog) {
+        // Without its scene file the level-up waits, and the next item tries again.
+        _isEventRunning = false;
+        __setAllExpItemVisible(true);
+        return;
+    }
+    dialog->setLvupStringHandler(this, &MainGame::__getLvupString);
+    if (reportMode == EvolutionChoiceDialog::kReportByTalkHandler) dialog->setBackground(picture);
+    ModalLayer::open(dialog);
 }
 
 void MainGame::__getLvupString(const std::string& key) {
@@ -613,9 +619,9 @@ void MainGame::levelUp(const std::string& key) {
 }
 
 void MainGame::openEvolutionDialog(const std::string& key) {
-    // Until the dialog exists the field comes back as its close would bring it.
-    log("MainGame: the evolution dialog (\"%s\") is not available yet", key.c_str());
-    nc().postNotification(Notify::kEvolutionDialogClose);
+    // Without its scene file the field comes back as the dialog's close would bring it.
+    if (!ModalLayer::open(EvolutionDialogCreator::createLayer(key.c_str())))
+        nc().postNotification(Notify::kEvolutionDialogClose);
 }
 
 // ---- game clear and restart ----
@@ -683,19 +689,12 @@ void MainGame::gameClearedCallBack(engine::Ref*) {
     // The field and the menu come back first, so cancelling the restart leaves the settings
     // within reach.
     showField();
-    log("MainGame: the restart dialog is not available yet");
+    ModalLayer::open(RestartDialogCreator::createLayer(0));
 }
 
 void MainGame::restartLevelReset(engine::Ref*) {
     _isEventRunning = false;
-    auto* data = common::DataManager::getInstance();
-    data->batch([&] {
-        data->setMainCharacterKey(engine::Value("1"));
-        data->setMainCharacterLevel(1);
-        data->setExp(0);
-        data->setNowGameCleared(false);
-        data->setEvolutionChoiced(0);
-    });
+    common::DataManager::getInstance()->restartRun();
     if (_mainCharacter) _mainCharacter->levelUpChange();
     if (_menuLayer) {
         _menuLayer->setStatusLevel();

@@ -99,11 +99,14 @@ void DataManager::setNowGameCleared(bool flag) { setBool("sim_now_game_cleared",
 int DataManager::getEvolutionChoiced() { return getInt("sim_evolution_choiced", 0); }
 void DataManager::setEvolutionChoiced(int branch) { setInt("sim_evolution_choiced", branch); }
 void DataManager::restartRun() {
-    setMainCharacterKey(engine::Value(std::string("1")));
-    setMainCharacterLevel(1);
-    setExp(0);
-    setNowGameCleared(false);
-    setEvolutionChoiced(0);
+    // One transaction: a kill leaves the old run or the new one, never form "1" at the old level.
+    batch([this] {
+        setMainCharacterKey(engine::Value(std::string("1")));
+        setMainCharacterLevel(1);
+        setExp(0);
+        setNowGameCleared(false);
+        setEvolutionChoiced(0);
+    });
 }
 
 std::int64_t DataManager::getEnemyPrevSummonsTime() { return getTime("sim_enemy_previous_summons_time", 0); }

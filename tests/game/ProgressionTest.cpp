@@ -14,7 +14,10 @@
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/GameDialog/EvolutionChoiceDialog.h"
+#include "Classes/GameDialog/EvolutionDialog.h"
 #include "Classes/GameDialog/GeneralDialog.h"
+#include "Classes/GameDialog/RestartDialog.h"
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/MainCharacter.h"
@@ -88,6 +91,39 @@ protected:
         }
         ASSERT_TRUE(runUntil([&] { return !talk(); }, 10));
     }
+    static engine::Node* named(engine::Node* root, const std::string& name) {
+        if (!root) return nullptr;
+        for (engine::Node* c : root->getChildren()) {
+            if (c->getName() == name) return c;
+            if (engine::Node* found = named(c, name)) return found;
+        }
+        return nullptr;
+    }
+    // The dialog of class T on top of the dialog container, or null.
+    template <class T>
+    T* dialog() const {
+        auto& all = g->getDialogContainer()->getChildren();
+        return all.empty() ? nullptr : dynamic_cast<T*>(all.back());
+    }
+    // Taps the named button of the dialog of class T once the dialog has opened.
+    template <class T>
+    void press(const char* button) {
+        ASSERT_TRUE(runUntil([&] { return dialog<T>() != nullptr; }, 3));
+        seconds(1.1);  // its opening
+        ASSERT_NE(dialog<T>(), nullptr);
+        engine::Node* b = named(dialog<T>(), button);
+        ASSERT_NE(b, nullptr) << button;
+        tap(b);
+    }
+    // Answers the evolution question by the button standing for branch.
+    void answer(int branch) {
+        ASSERT_TRUE(runUntil([&] { return dialog<EvolutionChoiceDialog>() != nullptr; }, 3));
+        seconds(0.5);
+        EvolutionChoiceDialog* d = dialog<EvolutionChoiceDialog>();
+        for (int i = 0; i < 2; ++i)
+            if (d->getChoice(i)->getTag() == branch) return tap(d->getChoice(i));
+        FAIL() << "no answer for branch " << branch;
+    }
     std::string expText() const { return g->getMenuLayer()->getStatusExpLabel()->getString(); }
     bool menuShown() const { return g->getMenuLayer()->isVisible(); }
 
@@ -155,6 +191,13 @@ TEST_F(Progression, PointLevelUpStoresTheNewFormLevelAndEmptyBarAtOnce) {
     EXPECT_FALSE(g->isEventRunning());
     EXPECT_EQ(expText(), "EXP 0 / 300 P");
     EXPECT_EQ(g->getMainCharacter()->getCharacterKey(), "2");
+    ASSERT_NE(dialog<EvolutionDialog>(), nullptr);
+    EXPECT_EQ(dialog<EvolutionDialog>()->getFormKey().asString(), "2");
+    seconds(2);
+    EXPECT_FALSE(menuShown());  // until the dialog closes
+    press<EvolutionDialog>("closeButton");
+    EXPECT_TRUE(menuShown());
+    frames(1);
     collect();
     EXPECT_EQ(data()->getCurrentExp(), 3);
 }
@@ -202,11 +245,15 @@ TEST_F(Progression, ChoicesEvolveIntoTheCandidateOfTheStoredAnswer) {
         collect();
         EXPECT_TRUE(logs.contains("進化分岐の選択ダイアログを表示"));
         EXPECT_EQ(data()->getMainCharacterLevel(), 3);
-        // The answer as the choice dialog gives it.
-        data()->setEvolutionChoiced(c.answer);
-        auto* branch = engine::Node::create();
-        branch->setTag(c.answer);
-        post(Notify::kEvolutionChoiced, branch);
+        if (c.answer <= 2) {
+            answer(c.answer);
+        } else {  // as a dialog with such an answer would report it
+            data()->setEvolutionChoiced(c.answer);
+            auto* branch = engine::Node::create();
+            branch->setTag(c.answer);
+            post(Notify::kEvolutionChoiced, branch);
+        }
+        EXPECT_EQ(data()->getEvolutionChoiced(), c.answer);
         EXPECT_EQ(data()->getMainCharacterKey().asString(), c.form);
         EXPECT_EQ(data()->getMainCharacterLevel(), 4);
         EXPECT_EQ(data()->getCurrentExp(), 0);
@@ -218,7 +265,7 @@ TEST_F(Progression, ChoiceTalkPlaysTheAnswersTalkThenEvolves) {
         const char* form;
         int answer;
         const char* next;
-    } cases[] = {{"5a", 1, "6a"}, {"5a", 2, "6c"}, {"5b", 1, "6b"}, {"5b", 2, "6d"}};
+    } cases[] = {{"5a", 1, "6a"}, {"5a", 2, "6c"}, {"5b", 1, "6b"}, {"5b", 2, "6d"}};  // tags 1 and 2
     for (const auto& c : cases) {
         const std::string key = std::string("evolution_") + c.form + "_" + std::to_string(c.answer);
         SCOPED_TRACE(key);
@@ -228,9 +275,8 @@ TEST_F(Progression, ChoiceTalkPlaysTheAnswersTalkThenEvolves) {
         enter(c.form, 5, 1197);  // "CHOICE_TALK", threshold 1200
         collect();
         EXPECT_TRUE(logs.contains(std::string("evolutionImagePath[ccbResources/TextBox/choice_bg_") + c.form + ".png]"));
-        // The dialog stores the answer and hands over the talk key.
-        data()->setEvolutionChoiced(c.answer);
-        g->__getLvupString(key);
+        EXPECT_TRUE(logs.contains("EvolutionChoiceDialog::setBackground"));
+        answer(c.answer);
         EXPECT_EQ(talkKey(), key);
         ASSERT_TRUE(runUntil([&] { return !menuShown(); }, 3));
         EXPECT_EQ(data()->getMainCharacterLevel(), 5);
@@ -265,23 +311,27 @@ TEST_F(Progression, EachLastFormClearsTheGameWithItsEndingOnceAndRestarts) {
         EXPECT_EQ(talkKey(), endingKey);
         skipTalk();
         EXPECT_TRUE(logs.contains("ending " + std::to_string(c.ending) + " (\"" + endingKey + "\")"));
-        // The field is back before the restart is offered, so the settings stay within reach.
+        // The field is back under the restart question, so a cancel leaves the settings within
+        // reach.
+        ASSERT_NE(dialog<RestartDialog>(), nullptr);
+        EXPECT_TRUE(menuShown());
+        press<RestartDialog>("cancel");
         EXPECT_TRUE(menuShown());
         post(Notify::kExpItemGet);
         EXPECT_EQ(data()->getCurrentExp(), 2400);  // the run waits for its restart
 
         // A relaunch before restarting: the clear is not counted again, the items stay visible
-        // and the restart is offered again.
+        // and the restart is asked again.
         engine::Director::getInstance().reset();
         engine::NotificationCenter::getInstance().clear();
-        const std::size_t offers = logs.count("the restart dialog");
         enter(c.form, 7, 2400);
         collect();
         EXPECT_EQ(data()->getTotalGameClear(), clears);
         EXPECT_EQ(talkKey(), "");
-        EXPECT_GT(logs.count("the restart dialog"), offers);
         EXPECT_TRUE(menuShown());
-
+        press<RestartDialog>("restart");
+        frames(1);
+        press<RestartDialog>("restart");
         post(Notify::kRestart);
         EXPECT_EQ(data()->getMainCharacterKey().asString(), "1");
         EXPECT_EQ(data()->getMainCharacterLevel(), 1);
@@ -423,7 +473,7 @@ TEST_F(ProgressionContent, MissingTalksAreLoggedAndTheFlowGoesOn) {
     collect();
     EXPECT_EQ(data()->getMainCharacterKey().asString(), "z");
     EXPECT_EQ(data()->getMainCharacterLevel(), 3);
-    frames(1);
+    press<EvolutionDialog>("closeButton");
     // A threshold of 0: the first item fills the bar (99.9 %) and the game clear's talk is absent.
     collect();
     EXPECT_FLOAT_EQ(g->getMenuLayer()->getStatusExpProgress()->getPercentage(), 99.9f);
