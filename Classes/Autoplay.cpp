@@ -7,6 +7,7 @@
 #include "Classes/GameDialog/EvolutionChoiceDialog.h"
 #include "Classes/MainGame.h"
 #include "Classes/MainGameContract.h"
+#include "Classes/Story/PagedTextLayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
@@ -96,7 +97,24 @@ bool Autoplay::talk() {
     return true;
 }
 
+bool Autoplay::story() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return false;
+    for (engine::Node* child : scene->getChildren()) {
+        auto* pages = dynamic_cast<PagedTextLayer*>(child);
+        if (!pages) continue;
+        // Each tap completes a text or goes on, as a reader taps through.
+        if (pages->canTouch()) {
+            engine::Size win = engine::Director::getInstance().getWinSize();
+            tap({win.width / 2, win.height / 2});
+        }
+        return true;
+    }
+    return false;
+}
+
 void Autoplay::act() {
+    if (story()) return;
     if (talk()) return;
     MainGame* game = MainGame::getRunning();
     if (!game || !game->isTouchReady()) return;

@@ -23,6 +23,8 @@ private:
     void act();
     // True while a conversation is on screen (tapped when it takes a tap): nothing else is played.
     bool talk();
+    // Taps through the opening or an ending the running scene shows; false when it shows none.
+    bool story();
     void tap(engine::Vec2 at);
     void swipe(engine::Vec2 from, engine::Vec2 to);
 

@@ -160,7 +160,7 @@ void MainGame::onEnter() {
     _menuLayer = MenuLayer::create();
     if (_menuLayer) addChild(_menuLayer, kZMenuLayer, kTagMenuLayer);
 
-    if (isReturningPlayer() || _forceEntryCatchUp) {
+    if (isReturningPlayer()) {
         const std::int64_t prev = common::DataManager::getInstance()->getEnemyPrevSummonsTime();
         int interval = common::SimFunc::getEnemySummonsInterval();
         // A clock set backwards counts as no time away. Both times lie within +-kTimeLimit.
@@ -189,10 +189,18 @@ void MainGame::onEnter() {
     _mainCharacter->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(_mainCharacter, kZField, kTagMainCharacter);
 
-    // The first-start conversation comes with the tutorial; until then the field music plays.
-    if (_showOpeningTalk) log("MainGame: the first-start conversation is not available yet");
-    // Unconditional, so a relaunch with the track already recorded is not silent.
-    common::Sounds::playBgm();
+    if (_showOpeningTalk) {
+        // The opening's music plays on under it until the conversation sets its own.
+        auto* talk = Typewriter::TypewriterLayer::create(this, Typewriter::TypewriterLayer::kScriptFile,
+                                                         "tutorial_text_1", true);
+        if (talk) {
+            talk->setCallBackHandlerClose(this, &MainGame::__textBoxOpening);
+            addChild(talk, kZTalkLayer, kTagTalkLayer);
+        }
+    } else {
+        // Unconditional, so a relaunch with the track already recorded is not silent.
+        common::Sounds::playBgm();
+    }
     schedule([this](float) { checkQuest(); }, 10.0f, "quest_check");
 }
 
@@ -798,7 +806,17 @@ void MainGame::snsSharePicBookCallback(engine::Ref*) {
 
 // ---- the tutorial comes with later work ----
 
-void MainGame::tutorialStartEvent(engine::Ref*) { log("MainGame::tutorialStartEvent: the tutorial is not available yet"); }
+void MainGame::__textBoxOpening(engine::Ref*) {
+    nc().postNotification(Notify::kTutorialStart);
+    common::Sounds::playBgm("Sounds/game.mp3", true);
+}
+void MainGame::tutorialStartEvent(engine::Ref*) {
+    log("MainGame::tutorialStartEvent: the tutorial is not available yet");
+    // The tutorial's first prey, without its arrow, so a first game has something to tap.
+    if (isReturningPlayer()) return;
+    log("MainGame::tutorialStartEvent: one prey comes in");
+    enemySummons();
+}
 void MainGame::tutorialEvent(GameSetting::tutorialEventTag event) {
     // Only a first start has a tutorial; a returning player's touches say nothing.
     if (isReturningPlayer()) return;

@@ -107,9 +107,8 @@ public:
     // Flags set at creation.
     void setCreationFlags(bool isAfterEnding, bool showOpeningTalk);
 
-    // A first start goes straight here until the opening and the tutorial exist; it then fills the
-    // field as a returning player's entry would.
-    void setForceEntryCatchUp(bool on) { _forceEntryCatchUp = on; }
+    // The welcome conversation has closed: the tutorial starts and the field music plays.
+    void __textBoxOpening(engine::Ref* sender);
 
 private:
     void registerObservers();
@@ -165,7 +164,6 @@ private:
     bool _isVideoOffered = false;
     bool _isAfterEnding = false;
     bool _showOpeningTalk = false;
-    bool _forceEntryCatchUp = false;
     int _itemUseSummonCount = 0;
     std::array<int, 20> _randSummonNos{};
     int _presentTicksPending = 0;

@@ -9,6 +9,7 @@
 #include "Classes/Common/DataManager.h"
 #include "Classes/Loading.h"
 #include "Classes/MainGame.h"
+#include "Classes/Opening.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "Classes/SplashScene.h"
 #include "engine/platform/GLView.h"
@@ -24,7 +25,7 @@ Loading* loadingLayer(engine::Scene* s) {
     return nullptr;
 }
 
-TEST_F(Startup, FreshInstallReachesTheFieldWithOneHandOverAfterTheEleventhPicture) {
+TEST_F(Startup, FreshInstallReachesTheOpeningWithOneHandOverAfterTheEleventhPicture) {
     runScene(SplashScene::scene());
     seconds(1.9);
     EXPECT_EQ(loadingLayer(running()), nullptr);
@@ -38,13 +39,14 @@ TEST_F(Startup, FreshInstallReachesTheFieldWithOneHandOverAfterTheEleventhPictur
     // later ones hand over nothing.
     loading->onEnterTransitionDidFinish();
     ASSERT_TRUE(runUntil([&] { return loading->getLoadedCount() == 22; }, 2.0));
-    ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5.0));
+    ASSERT_TRUE(runUntil([&] { return Opening::getRunning() != nullptr; }, 5.0));
+    EXPECT_TRUE(Opening::getRunning()->isFirstStart());
     double handedOver = engine::Director::getInstance().getFrameTime();
     EXPECT_NEAR(handedOver - done, 3.0, 2 * kFrame);
     seconds(5);
     EXPECT_EQ(logs.count("テクスチャ非同期読み込み完了"), 1u);
-    auto lines = logs.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MainGame::onEnter"), 1);
+    EXPECT_EQ(logs.count("__callBackTextStart"), 1u);
+    EXPECT_FALSE(logs.contains("MainGame::onEnter"));
     // A first start preloads the opening music and resets the badges.
     auto* rec = engine::Audio::recording();
     ASSERT_NE(rec, nullptr);

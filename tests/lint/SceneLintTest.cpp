@@ -182,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "timeline open {\n    duration = 0.2"));
                },
                {"ccbItems/Test.ccbi:14: timeline \"open\": callbacks: 0.5: after the end of the timeline"}},
+        // Taps come back at a timeline's end, so a text callback there would leave them off.
+        Broken{"TextCallbackAtTheEnd", false, [](const Scenes& s) { edit(s, "0.2 = onOpened", "0.2 = callBackShowText"); },
+               {"ccbItems/Test.ccbi: timeline \"open\": callbacks: \"callBackShowText\" at 0.2 s, the timeline's end: "
+                "it must lie before the end, or taps stay off for good"}},
+        Broken{"TextCallbackBeforeTheEnd", false,
+               [](const Scenes& s) { edit(s, "0.2 = onOpened", "0.1 = callBackShowText"); }, {}},
         Broken{"MissingInclude", false,
                [](const Scenes& s) { edit(s, "    Sprite base {", "    include \"ccbItems/Nope.ccbi\" { }\n    Sprite base {"); },
                {"ccbItems/Test.ccbi:4: TestDialog/include[0]: included file \"ccbItems/Nope.ccbi\" not found"}},

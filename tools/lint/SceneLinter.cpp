@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <regex>
 
 #include "Classes/MainGameContract.h"
@@ -10,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scenefile/AnimationManager.h"
 #include "engine/scenefile/SceneParser.h"
 #include "engine/scenefile/SceneReader.h"
 
@@ -107,8 +109,9 @@ void SceneLinter::read(const std::string& file) {
     {
         engine::SceneReader reader;
         reader.setStandIn(true);
-        reader.readFile(file);
+        engine::Node* root = reader.readFile(file);
         for (const std::string& line : reader.getMessages()) reportLine(file, line);
+        if (root) checkTextCallbacks(file, root);
     }
     engine::AutoreleasePool::getInstance().clear();
 }
@@ -192,6 +195,25 @@ void SceneLinter::reportLine(const std::string& currentFile, const std::string& 
     std::smatch a;
     if (std::regex_search(what, a, kAsset) && !assetExpected(file, a[1], a[2])) return;
     _report.error(place, path, what);
+}
+
+void SceneLinter::checkTextCallbacks(const std::string& file, engine::Node* root) {
+    engine::AnimationManager* manager = engine::AnimationManager::forNode(root);
+    if (!manager) return;
+    for (const std::string& name : manager->getTimelineNames()) {
+        const engine::Timeline* t = manager->getTimeline(name);
+        for (const engine::TimelineEvent& e : t->events) {
+            if (e.kind != engine::TimelineEvent::Kind::Callback) continue;
+            if (e.name != "callBackShowText" && e.name != "owner.callBackShowText") continue;
+            // Its end is what lets taps in again after the callback shut them off.
+            if (e.time < t->duration - 1e-6) continue;
+            char at[64];
+            std::snprintf(at, sizeof at, "%g s, the timeline's end", t->duration);
+            _report.error(file, "timeline \"" + name + "\": callbacks",
+                          std::string("\"callBackShowText\" at ") + at +
+                              ": it must lie before the end, or taps stay off for good");
+        }
+    }
 }
 
 void SceneLinter::checkTags(const std::string& file, const SceneBlock& block, const std::string& path, bool tagged,

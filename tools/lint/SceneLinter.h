@@ -29,6 +29,10 @@
 #include "tools/lint/Assets.h"
 #include "tools/lint/Report.h"
 
+namespace engine {
+class Node;
+}
+
 namespace lint {
 
 class SceneLinter {
@@ -58,6 +62,8 @@ private:
     // Whether a missing asset named in the reader's message is to be reported now.
     bool assetExpected(const std::string& file, const std::string& what, const std::string& name);
     bool sheetsPresent(const std::string& file, std::set<std::string>& visited);
+    // A text callback ("callBackShowText") at its timeline's very end leaves taps off for good.
+    void checkTextCallbacks(const std::string& file, engine::Node* root);
     void checkTags(const std::string& file, const engine::SceneBlock& block, const std::string& path, bool tagged,
                    const std::string& via, int depth);
 
