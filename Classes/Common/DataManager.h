@@ -59,8 +59,9 @@ public:
     void setNowGameCleared(bool flag);
     int getEvolutionChoiced();  // 0
     void setEvolutionChoiced(int branch);
-    // The stored side of a restart (the main scene runs it on Notify::kRestart, then refreshes
-    // what it shows): form "1", level 1, experience 0, the run's game-clear flag false, branch 0.
+    // The stored side of a restart, in one batch (the main scene runs it on Notify::kRestart, then
+    // refreshes what it shows): form "1", level 1, experience 0, the run's game-clear flag false,
+    // branch 0.
     // Everything else stays: the picture book, stories, endings, counters, items, points, badges.
     void restartRun();
 
