@@ -7,6 +7,7 @@
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
+#include "Classes/GameDialog/ReviewDialogCreator.h"
 #include "Classes/MainGameContract.h"
 #include "Classes/Platform/AppShare.h"
 #include "Classes/Platform/GoogleAnalytics.h"
@@ -114,9 +115,9 @@ bool EvolutionDialog::isReviewDue() {
 
 void EvolutionDialog::onClose(engine::Ref*) {
     common::Sounds::playSE("Sounds/cancell.mp3");
-    // Until the review prompt exists the close steps run here when it is due, so the game goes on.
-    if (isReviewDue()) engine::log("EvolutionDialog::onClose: the review dialog is not available yet; closing without it");
-    finishEvolution();
+    // When due, the review prompt runs the close steps as it closes; one that cannot be made
+    // (logged) must not hold the game up.
+    if (!isReviewDue() || !ModalLayer::open(ReviewDialogCreator::createLayer())) finishEvolution();
     hide();
 }
 

@@ -16,6 +16,7 @@
 #include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
 #include "Classes/GameDialog/EvolutionDialogCreator.h"
+#include "Classes/GameDialog/ReviewDialog.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "engine/base/Log.h"
@@ -407,11 +408,15 @@ TEST_P(EvolutionClose, PostsTheCloseThenTheAfterTalkEndOnce) {
     EvolutionDialog* d = EvolutionDialogCreator::createLayer(c.form);
     open(d);  // held by its container only: it is gone soon after it closes
     audio->clear();
-    engine::LogCapture log;
     tap(child(d, "closeButton"));
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Sounds/cancell.mp3"}));
+    if (c.reviewDue) {
+        ASSERT_EQ(container->getChildrenCount(), 1u);
+        EXPECT_NE(dynamic_cast<ReviewDialog*>(container->getChildren().at(0)), nullptr);
+        EXPECT_TRUE(names().empty()) << "the review prompt closes in the dialog's place";
+        return;
+    }
     EXPECT_EQ(container->getChildrenCount(), 0u);
-    EXPECT_EQ(log.contains("the review dialog is not available yet"), c.reviewDue);
     if (!c.talk) {
         EXPECT_EQ(names(), (std::vector<std::string>{Notify::kEvolutionDialogClose, Notify::kEvolutionAfterTalkEnd}));
         EXPECT_EQ(talk(), nullptr);
