@@ -159,10 +159,11 @@ def choice_bg_5a(d):
     """Her room the night before the poster contest: the poster half drawn, the phone lit."""
     bgs.bg_bedroom_night(d)
     rng = bgs.rng_for('choice_bg_5a')
-    bgs.poster(d, 480, 560, 150, 200, rot=-5, colour='#C9577A', title='CONTEST', size=16)
-    pr.phone(d, 250, 770, 1.1, colour='#EE8FA8', lit=True)
-    d.glow(250, 770, 90, '#FFF8EC', 0.5)
-    pr.heart_float(d, rng, 5, 180, 640, 330, 740)
+    # where the question's card leaves them in sight: the poster against the desk, the phone on the bed
+    bgs.poster(d, 528, 1010, 130, 170, rot=6, colour='#C9577A', title='CONTEST', size=15)
+    pr.phone(d, 190, 905, 1.1, colour='#EE8FA8', lit=True)
+    d.glow(190, 905, 90, '#FFF8EC', 0.5)
+    pr.heart_float(d, rng, 4, 120, 860, 280, 900)
     return d
 
 
