@@ -294,4 +294,79 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
     EXPECT_GT(defeats, 0);
 }
 
+// The game killed right after each of its store commits in turn, from a store one item short of
+// the first level-up: every store left behind holds either the old form with its experience and
+// item count moving together, or the new form at level 2 counted from an empty bar. Never a form
+// with the other's level, nor experience without its item.
+TEST_F(KillSafety, AKillAtAnyCommitOfALevelUpLeavesTheOldOrTheNewForm) {
+    constexpr int kItemsBefore = 5;
+    engine::UserDefault::openAt(store.string());
+    auto* data = common::DataManager::getInstance();
+    data->setMainCharacterKey(engine::Value("1"));
+    data->setMainCharacterLevel(1);
+    data->setExp(57);  // the first level's bar is 60
+    for (int i = 0; i < kItemsBefore; ++i) data->addTotalExpItem();
+    engine::UserDefault::reset();
+    const fs::path seeded = root / "seeded.sqlite";
+    fs::copy_file(store, seeded);
+
+    struct Left {
+        std::string key;
+        int level = 0, exp = 0, items = 0;
+    };
+    auto readLeft = [&]() {
+        engine::UserDefault::openAt(store.string());
+        auto* d = common::DataManager::getInstance();
+        Left l{d->getMainCharacterKey().asString(), d->getMainCharacterLevel(), d->getCurrentExp(), d->getTotalExpItem()};
+        engine::UserDefault::reset();
+        return l;
+    };
+    bool sawFullBar = false, sawNewForm = false;
+    // One run killed after its n-th commit; checks what it left and answers the items collected.
+    auto killedAfter = [&](int commits) {
+        SCOPED_TRACE("killed after commit " + std::to_string(commits));
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
+        fs::copy_file(seeded, store);
+        std::vector<std::string> args = gameArgs(0, 600.0);
+        args.push_back("--kill-after-commits");
+        args.push_back(std::to_string(commits));
+        GameProcess game(args);
+        EXPECT_TRUE(game.started());
+        const int status = game.wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        const Left l = readLeft();
+        const int collected = l.items - kItemsBefore;
+        if (l.key == "1" && l.level == 1) {
+            EXPECT_EQ(l.exp, 57 + 3 * collected);
+            EXPECT_LE(collected, 1);
+            sawFullBar = sawFullBar || l.exp == 60;
+        } else if (l.key == "2" && l.level == 2) {
+            EXPECT_GE(collected, 1);
+            EXPECT_EQ(l.exp, 3 * (collected - 1));  // the item that filled the bar gave no surplus
+            sawNewForm = true;
+        } else {
+            ADD_FAILURE() << "form \"" << l.key << "\" at level " << l.level << " with " << l.exp << " experience";
+        }
+        return collected;
+    };
+    // A seeded run replays its commits exactly, so the first commit with the item is found by
+    // halving; every commit around it (the item, the level-up and what follows) is then a kill.
+    int low = 1, high = 16;
+    while (killedAfter(high) < 1 && !HasFailure() && high < 4096) {
+        low = high + 1;
+        high *= 2;
+    }
+    ASSERT_LT(high, 4096) << "the run collected no item";
+    while (low < high && !HasFailure()) {
+        const int mid = (low + high) / 2;
+        if (killedAfter(mid) >= 1)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    for (int commits = std::max(1, low - 2); commits <= low + 8 && !HasFailure(); ++commits) killedAfter(commits);
+    EXPECT_TRUE(sawFullBar) << "no kill fell between the item and the level-up";
+    EXPECT_TRUE(sawNewForm) << "no run reached the level-up";
+}
+
 }  // namespace
