@@ -168,7 +168,7 @@ TEST_F(CharacterTest, PartsTakeTheirPicturesByName) {
     c->setImageItemBody(yukata, true);
     EXPECT_EQ(v->getBody()->getTexture(), engine::TextureCache::getInstance().getTextureForKey(yukata));
     // the portrait's 760 and the clothes carried on below it
-    EXPECT_EQ(v->getBody()->getContentSize(), engine::Size(440, 1380));
+    EXPECT_EQ(v->getBody()->getContentSize(), engine::Size(440, 1480));
     c->setImageItemBody(yukata, false);
     EXPECT_FALSE(v->getBody()->isVisible());
 

@@ -63,7 +63,7 @@ class Doc:
 # The human bodies are 440 x 1340: the portrait in the top 760 and, below it, the clothes carried
 # straight on (a thin strip above the waist stretched down), so that no waist edge shows on a tall
 # screen, where the characters stand higher above the text box.
-BODY_H = 1380
+BODY_H = 1480
 
 
 def extended_body(doc, comment):
@@ -194,7 +194,7 @@ def teacher_body():
     d.raw('<path d="M146,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.7" '
           'stroke-linecap="round"/><path d="M250,246 q8,-8 18,-8" fill="none" stroke="#FFFFFF" stroke-width="3" '
           'opacity="0.7" stroke-linecap="round"/>')
-    return extended_body(d, 'The art teacher: body picture (440 x 1380: the portrait in the top 760, the clothes '
+    return extended_body(d, 'The art teacher: body picture (440 x 1480: the portrait in the top 760, the clothes '
                          'carried on below); the face parts of teacher.plist sit on it with their centres at\n'
                          '     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras (220, 262). Her glasses '
                          'are part of the body.')
@@ -226,14 +226,14 @@ def classmate_body():
     # a star hairclip
     d.shape('<path d="M300,170 L307,185 L323,186 L311,197 L315,213 L300,205 L285,213 L289,197 L277,186 '
             'L293,185 Z"/>', '#FFECA8', 2, 2, sw=3, sh='#F6C453')
-    return extended_body(d, 'a classmate: body picture (440 x 1380: the portrait in the top 760, the clothes '
+    return extended_body(d, 'a classmate: body picture (440 x 1480: the portrait in the top 760, the clothes '
                          'carried on below); the face parts of classmate.plist sit on it with their centres at\n'
                          '     eyes (220, 262), eyebrows (220, 206), mouth (220, 334), extras (220, 262).')
 
 
 # ---------------------------------------------------------------------------------------------
 # Spark, the spirit: the field sprite's shapes at 1.4 times, small enough to float between two faces
-# (about 160 wide, where the faces of the slots beside it leave 130 on screen) and high enough
+# (about 160 wide, 126 on screen, where the faces beside it leave 224) and high enough
 # (eyes at y 150, above the others' eyes at 262) never to cover a face in any slot. No translucent
 # glow is baked in: a listener is tinted grey part by part, which turns a glow into a muddy disc.
 
