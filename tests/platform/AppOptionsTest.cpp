@@ -71,6 +71,8 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         {{"--talk", "a", "--line", "0"}, false}, {{"--talk", "a", "--line", "-2"}, false},
         {{"--talk", "a", "--line", "2.5"}, false}, {{"--talk", "a", "--line", "nan"}, false},
         {{"--talk", "a", "--line", "1000001"}, false},
+        {{"--kill-after-commits", "1"}, true},  {{"--kill-after-commits", "0"}, false},
+        {{"--kill-after-commits", "-3"}, false}, {{"--kill-after-commits", "2x"}, false},
     };
     for (const char* number : {"--window-scale", "--run-seconds", "--time-scale", "--start-epoch"})
         for (const char* hostile : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "abc", "", "1e400", "0x"})

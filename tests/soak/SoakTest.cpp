@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,7 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
     std::vector<Hour> hours(kHours);
     std::vector<std::string> errors;
     std::size_t lines = 0;
+    std::set<std::string> formsReached;
     auto* data = common::DataManager::getInstance();
     for (int h = 0; h < kHours; ++h) {
         Hour& hour = hours[static_cast<std::size_t>(h)];
@@ -171,6 +173,7 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         for (const std::string& line : logs.lines()) {
             ++lines;
             if (soak::isErrorLine(line) && errors.size() < 20) errors.push_back("hour " + std::to_string(h + 1) + ": " + line);
+            if (line.rfind("スチル図鑑開放[", 0) == 0) formsReached.insert(line);
         }
         logs.clear();
     }
@@ -191,6 +194,12 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         for (auto& e : errors) all += "  " + e + "\n";
         return all;
     }();
+
+    // The raising loop went round: the questions were answered both ways (forms of both branches)
+    // and the game was cleared and restarted.
+    EXPECT_GE(formsReached.size(), 8u);
+    for (const char* form : {"スチル図鑑開放[4a]", "スチル図鑑開放[4b]"}) EXPECT_TRUE(formsReached.count(form)) << form;
+    EXPECT_GE(data->getTotalGameClear(), 1);
 
     // The field loop kept going all day: items were collected in every hour.
     for (int h = 0; h < kHours; ++h) EXPECT_GT(hours[static_cast<std::size_t>(h)].itemsCollected, 0) << "hour " << h + 1;
