@@ -9,6 +9,7 @@
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/Notifications.h"
 #include "Classes/Common/PointManager.h"
+#include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/RestartDialogCreator.h"
 
 using namespace dialogs_test;
@@ -151,6 +152,26 @@ TEST_F(RestartDialogTest, DestroyedItDropsItsSheetAndTheFramePicture) {
     // A later one loads them again.
     engine::RefPtr<RestartDialog> again = opened(0);
     EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("restart_btn.png"), nullptr);
+}
+
+TEST_F(RestartDialogTest, AMessageClosingOverItLeavesItsFrameDrawn) {
+    engine::RefPtr<RestartDialog> d = opened(0);
+    engine::Texture2D* frame = d->getDialogBase()->getTexture();
+    ASSERT_NE(frame, nullptr);
+    {
+        engine::RefPtr<GeneralDialog> note(GeneralDialogCreator::createLayer("quest_item_present"));
+        ASSERT_TRUE(ModalLayer::open(note));
+        seconds(0.3);
+        tap({320, 300});  // closes the message, which drops the shared frame picture from the cache
+        frames(1);
+    }
+    frames(1);
+    EXPECT_EQ(d->getDialogBase()->getTexture(), frame) << "the open dialog keeps drawing its frame";
+    EXPECT_EQ(d->getParent(), container);
+    engine::RefPtr<GeneralDialog> next(GeneralDialogCreator::createLayer("quest_item_present"));
+    ASSERT_TRUE(ModalLayer::open(next));
+    ASSERT_NE(next->getDialogBase()->getTexture(), nullptr) << "the next one loads it again";
+    EXPECT_GT(next->getDialogBase()->getTexture()->getContentSize().width, 0);
 }
 
 }  // namespace
