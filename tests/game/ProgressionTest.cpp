@@ -410,8 +410,9 @@ TEST_F(Progression, VideoIsAskedForOnlyOnAnEmptyFieldAboveLevelTwo) {
     }
 }
 
-// Content with faults an author can make: script keys the conversation file lacks, a threshold
-// of 0, two "POINT" candidates.
+// Content with faults an author can make (script keys the conversation file lacks, a threshold
+// of 0, an ending key of no ending) and what the shipped content does not use: two "POINT"
+// candidates, a clear straight to the ending scene.
 class ProgressionContent : public Progression {
 protected:
     void SetUp() override {
@@ -444,6 +445,16 @@ protected:
                    {{"evolutionNecessaryPoint", engine::Value(0)},
                     {"evolutionDeterminationMethod", engine::Value("POINT")},
                     {"gameClear", engine::Value("TEXT_BOX")},
+                    {"endingKey", engine::Value("gameclear_7c")}}),
+            record("s1", 7, 4,
+                   {{"evolutionNecessaryPoint", engine::Value(30)},
+                    {"evolutionDeterminationMethod", engine::Value("POINT")},
+                    {"gameClear", engine::Value("SCENE")},
+                    {"endingKey", engine::Value("gameclear_9x")}}),
+            record("s3", 7, 5,
+                   {{"evolutionNecessaryPoint", engine::Value(30)},
+                    {"evolutionDeterminationMethod", engine::Value("POINT")},
+                    {"gameClear", engine::Value("SCENE")},
                     {"endingKey", engine::Value("gameclear_7c")}}),
             record("w", 3, 3,
                    {{"evolutionNecessaryPoint", engine::Value(30)},
@@ -491,6 +502,29 @@ TEST_F(ProgressionContent, MissingTalksAreLoggedAndTheFlowGoesOn) {
     EXPECT_EQ(talkKey(), "");
     EXPECT_EQ(data()->getMainCharacterKey().asString(), "v");
     EXPECT_EQ(data()->getMainCharacterLevel(), 4);
+}
+
+TEST_F(ProgressionContent, ASceneClearGoesToTheEndingOfItsKey) {
+    const struct {
+        const char* form;
+        const char* endingKey;
+        int ending;
+    } cases[] = {{"s3", "gameclear_7c", 3}, {"s1", "gameclear_9x", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        engine::Director::getInstance().reset();
+        engine::NotificationCenter::getInstance().clear();
+        logs.clear();
+        data()->setNowGameCleared(false);
+        enter(c.form, 7, 27);
+        collect();
+        EXPECT_TRUE(data()->isOpenEnding(c.endingKey));
+        EXPECT_TRUE(logs.contains("ending " + std::to_string(c.ending) + " (\"" + c.endingKey + "\")"));
+        EXPECT_EQ(talkKey(), "");
+        EXPECT_NE(dialog<RestartDialog>(), nullptr);
+        EXPECT_EQ(data()->getMainCharacterKey().asString(), c.form);  // the clear keeps form and level
+        EXPECT_EQ(data()->getMainCharacterLevel(), 7);
+    }
 }
 
 }  // namespace
