@@ -245,7 +245,7 @@ TEST(SoakErrorLines, FailuresAreErrorsAndTheGamesOwnStepsAreNot) {
         {"ccbItems/MainGame.ccbi: the root is not a MainGame (is it \"class = MainGame\"?); no MainGame", true},
         {"ccbItems/Loading.ccbi: could not be read; no Loading", true},
         {"Nimbet load failure", false},
-        {"MainGame: the bar is full; level-ups are not available yet", false},
+        {"MainGame: ending 1 (\"gameclear_7a\") is not available yet", false},
         {"MenuLayer::onScratch: the scratch card is not available yet; no life is spent", false},
         {"__callBackClose:: non _handler", false},
         {"召喚上限:16, 今のエモノ数:3, 召喚回数:13", false},
