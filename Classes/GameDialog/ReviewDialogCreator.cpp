@@ -1,3 +1,5 @@
 #include "Classes/GameDialog/ReviewDialogCreator.h"
 
-ReviewDialog* ReviewDialogCreator::createLayer() { return engine::SceneFile::readAs<ReviewDialog>(ReviewDialog::kSceneFile); }
+ReviewDialog* ReviewDialogCreator::createLayer() {
+    return engine::SceneFile::readAs<ReviewDialog>(ReviewDialog::kSceneFile);
+}

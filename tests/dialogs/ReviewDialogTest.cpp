@@ -29,8 +29,8 @@ protected:
         host = bridge.get();
         Ext::HostBridge::install(std::move(bridge));
         for (const char* name : {Notify::kEvolutionDialogClose, Notify::kEvolutionAfterTalkEnd})
-            engine::NotificationCenter::getInstance().addObserver(this, name, nullptr,
-                                                                  [this, name](engine::Ref*) { heard.push_back(name); });
+            engine::NotificationCenter::getInstance().addObserver(
+                this, name, nullptr, [this, name](engine::Ref*) { heard.push_back(name); });
     }
     void TearDown() override {
         engine::NotificationCenter::getInstance().removeAllObservers(this);
@@ -59,7 +59,8 @@ protected:
         return nullptr;
     }
     ReviewDialog* shownReview() const {
-        return container->getChildrenCount() == 1 ? dynamic_cast<ReviewDialog*>(container->getChildren().at(0)) : nullptr;
+        return container->getChildrenCount() == 1 ? dynamic_cast<ReviewDialog*>(container->getChildren().at(0))
+                                                  : nullptr;
     }
     Typewriter::TypewriterLayer* talk() const {
         return dynamic_cast<Typewriter::TypewriterLayer*>(game->getChildByTag(MainGameContract::kTagTalkLayer));
@@ -81,7 +82,7 @@ struct CloseCase {
     const char* form;
     int level;
     int branch;
-    bool enjoyFirst;     // "onFun", then "onItsOk"; otherwise "onNot" on the first page
+    bool enjoyFirst;      // "onFun", then "onItsOk"; otherwise "onNot" on the first page
     const char* talkKey;  // the after-evolution conversation, or null
 };
 
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReviewClose,
                          ::testing::Values(CloseCase{"NotOnTheFirstPage", "5a", 5, 1, false, nullptr},
                                            CloseCase{"LaterAfterEnjoying", "5a", 5, 1, true, nullptr},
                                            CloseCase{"WithTheAfterEvolutionTalk", "4a", 4, 1, true, "evolution_4a_1"},
-                                           CloseCase{"NotWithTheAfterEvolutionTalk", "4a", 4, 1, false, "evolution_4a_1"}),
+                                           CloseCase{"NotWithTheAfterEvolutionTalk", "4a", 4, 1, false,
+                                                     "evolution_4a_1"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ReviewDialogTest, EnjoyingLeadsToTheStorePageWhichCountsAsReviewedOnce) {
