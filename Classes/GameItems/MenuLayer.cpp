@@ -11,6 +11,8 @@
 #include "Classes/Common/Sounds.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
+#include "Classes/GameDialog/ItemDialogCreator.h"
+#include "Classes/GameDialog/QuestDialogCreator.h"
 #include "Classes/GameDialog/SettingDialogCreator.h"
 #include "engine/base/Log.h"
 #include "engine/notify/NotificationCenter.h"
@@ -427,10 +429,11 @@ void MenuLayer::showGeneralDialog(const char* key, bool closeButtonMode) {
 
 bool MenuLayer::openMenuTarget(int tag) {
     if (tag == kSettings) return ModalLayer::open(SettingDialogCreator::createLayer());
+    if (tag == kItems) return ModalLayer::open(itemDialogCreator::createLayer());
+    if (tag == kQuests) return ModalLayer::open(QuestDialogCreator::createLayer());
     // Each dialog's own work wires its button here.
-    static const char* const kWaiting[] = {"the picture book", "the story list", "the item dialog",
-                                           "the quest dialog"};
-    if (tag < kPictureBook || tag >= kSettings) return false;
+    static const char* const kWaiting[] = {"the picture book", "the story list"};
+    if (tag < kPictureBook || tag >= kItems) return false;
     engine::log("MenuLayer::onMenu: %s is not available yet", kWaiting[tag]);
     return false;
 }

@@ -1,0 +1,3 @@
+#include "Classes/GameDialog/ItemDialogCreator.h"
+
+ItemDialog* itemDialogCreator::createLayer() { return engine::SceneFile::readAs<ItemDialog>(ItemDialog::kSceneFile); }
