@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
+#include "Classes/GameItems/HelpArrow.h"
+#include "Classes/GameItems/SubMessage.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/GameDialog/EvolutionChoiceDialog.h"
 #include "Classes/MainGame.h"
@@ -113,6 +115,18 @@ bool Autoplay::story() {
     return false;
 }
 
+bool Autoplay::tutorialButton(MainGame* game) {
+    SubMessage* hints = game->getSubMessage();
+    if (!hints || !hints->isVisible() || !hints->getBtnTutorial() || !hints->getBtnTutorial()->isVisible()) return false;
+    // A player looks where the arrow points before going on.
+    for (engine::Node* n : game->getChildren())
+        if (dynamic_cast<common::HelpArrow*>(n)) return true;
+    engine::ControlButton* button = hints->getBtnTutorial();
+    engine::Size size = button->getContentSize();
+    tap(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    return true;
+}
+
 void Autoplay::act() {
     if (story()) return;
     if (talk()) return;
@@ -151,6 +165,7 @@ void Autoplay::act() {
         tap({win.width / 2, win.height / 2});
         return;
     }
+    if (tutorialButton(game)) return;
     std::vector<engine::Node*> prey, items;
     for (engine::Node* n : game->getChildren()) {
         if (!n->isVisible()) continue;

@@ -1,13 +1,16 @@
 // Plays the game the way a player would, with injected touches only: taps prey as they come,
 // swipes over items, answers an evolution question by a seeded draw, closes an open dialog (by
 // its buttons, each pressed twice in turn, when it shows some, else by a tap),
-// taps through a conversation (its text box, whenever it takes a tap), and otherwise waits. Used by --autoplay.
+// taps through a conversation (its text box, whenever it takes a tap), presses the tutorial's
+// button once the arrow it brought is gone, and otherwise waits. Used by --autoplay.
 // Its choices draw on the game's seeded generator, so a run with a given seed replays exactly.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Geometry.h"
+
+class MainGame;
 
 class Autoplay {
 public:
@@ -25,6 +28,8 @@ private:
     bool talk();
     // Taps through the opening or an ending the running scene shows; false when it shows none.
     bool story();
+    // True while the tutorial's button shows: it is pressed, and nothing else is played.
+    bool tutorialButton(MainGame* game);
     void tap(engine::Vec2 at);
     void swipe(engine::Vec2 from, engine::Vec2 to);
 

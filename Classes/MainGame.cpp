@@ -16,11 +16,13 @@
 #include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
 #include "Classes/GameDialog/EvolutionDialogCreator.h"
 #include "Classes/GameDialog/GeneralDialog.h"
+#include "Classes/GameDialog/GameTopHelpLayer.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
 #include "Classes/GameDialog/RestartDialogCreator.h"
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
+#include "Classes/GameItems/HelpArrow.h"
 #include "Classes/GameItems/MainCharacter.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/GameItems/SubMessage.h"
@@ -49,6 +51,7 @@ const char* const kRegularWave = "regular";
 const char* const kItemWave = "item";
 const char* const kEntryWave = "entry";
 const char* const kTutorialWave = "tutorial";
+const char* const kTutorialArrow = "ccbResources/MainGame/SubMessage/tutorial_yajirushi.png";
 
 engine::NotificationCenter& nc() { return engine::NotificationCenter::getInstance(); }
 }  // namespace
@@ -246,29 +249,52 @@ void MainGame::enemySummons() {
 }
 
 void MainGame::startWave(const char* kind, int count, float delay, float interval, void (MainGame::*summon)()) {
+    if (count <= 0) return;
     // Each wave is its own timer, so a wave that starts while another runs does not cut it
     // short: every wave delivers its whole count.
     std::string key = std::string("wave_") + kind + "_" + std::to_string(++_waveSerial);
-    schedule([this, summon](float) { (this->*summon)(); }, interval, static_cast<unsigned>(std::max(count, 1) - 1),
-             delay, key);
+    _waveRemaining[key] = count;
+    schedule(
+        [this, summon, key](float) {
+            auto left = _waveRemaining.find(key);
+            if (left != _waveRemaining.end() && --left->second <= 0) _waveRemaining.erase(left);
+            (this->*summon)();
+        },
+        interval, static_cast<unsigned>(count - 1), delay, key);
 }
 
 void MainGame::stopWaves(const char* kind) {
     std::string prefix = std::string("wave_") + kind + "_";
-    for (unsigned i = 1; i <= _waveSerial; ++i) unschedule(prefix + std::to_string(i));
+    for (unsigned i = 1; i <= _waveSerial; ++i) {
+        unschedule(prefix + std::to_string(i));
+        _waveRemaining.erase(prefix + std::to_string(i));
+    }
+}
+
+int MainGame::getPendingSummons() const {
+    int pending = 0;
+    for (const auto& [key, left] : _waveRemaining) pending += left;
+    return pending;
+}
+
+int MainGame::getBatchSize() const {
+    const int pending = getPendingSummons();
+    const int room = common::SimFunc::getEnemySummonsMax() - getEnemyCount() - pending;
+    if (room > 0) return room;
+    return pending > 0 ? 0 : 1;
 }
 
 void MainGame::completeEnemySummonInterval(engine::Ref*) {
     log("MainGame::completeEnemySummonInterval 通知で来た。");
     int limit = common::SimFunc::getEnemySummonsMax();
     int onField = getEnemyCount();
-    int free = limit - onField;
+    int free = limit - onField - getPendingSummons();
     log("召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, onField, free);
-    startWave(kRegularWave, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemySummons);
+    startWave(kRegularWave, getBatchSize(), 1.0f, 1.5f, &MainGame::enemySummons);
 }
 
 void MainGame::enemiesSummonsSimultaneous() {
-    int free = common::SimFunc::getEnemySummonsMax() - getEnemyCount();
+    int free = common::SimFunc::getEnemySummonsMax() - getEnemyCount() - getPendingSummons();
     if (free <= 0) return;
     startWave(kEntryWave, free, 0.5f, 1.5f, &MainGame::enemySummons);
 }
@@ -295,11 +321,11 @@ void MainGame::completeEnemySummonItemInterval(engine::Ref*) {
     log("MainGame::completeEnemySummonItemInterval 通知で来た。");
     int limit = common::SimFunc::getEnemySummonsMax();
     int onField = getEnemyCount();
-    int free = limit - onField;
+    int free = limit - onField - getPendingSummons();
     log("SummonItem　召喚上限:%d, 今のエモノ数:%d, 召喚回数:%d", limit, onField, free);
     _itemUseSummonCount = 0;
     _randSummonNos.fill(-1);
-    startWave(kItemWave, std::max(free, 1), 1.0f, 1.5f, &MainGame::enemyItemSummons);
+    startWave(kItemWave, getBatchSize(), 1.0f, 1.5f, &MainGame::enemyItemSummons);
 }
 
 void MainGame::enemyItemSummons() {
@@ -804,21 +830,74 @@ void MainGame::snsSharePicBookCallback(engine::Ref*) {
     Ext::GoogleAnalytics::trackEvent("SnsShare", "PicBookShare", "total", 0);
 }
 
-// ---- the tutorial comes with later work ----
+// ---- the welcome conversation and the tutorial ----
 
 void MainGame::__textBoxOpening(engine::Ref*) {
     nc().postNotification(Notify::kTutorialStart);
     common::Sounds::playBgm("Sounds/game.mp3", true);
 }
-void MainGame::tutorialStartEvent(engine::Ref*) {
-    log("MainGame::tutorialStartEvent: the tutorial is not available yet");
-    // The tutorial's first prey, without its arrow, so a first game has something to tap.
-    if (isReturningPlayer()) return;
-    log("MainGame::tutorialStartEvent: one prey comes in");
-    enemySummons();
-}
+void MainGame::tutorialStartEvent(engine::Ref*) { tutorialEvent(GameSetting::kTutorialEventStart); }
+
 void MainGame::tutorialEvent(GameSetting::tutorialEventTag event) {
     // Only a first start has a tutorial; a returning player's touches say nothing.
     if (isReturningPlayer()) return;
-    log("MainGame::tutorialEvent(%d): the tutorial is not available yet", static_cast<int>(event));
+    auto* payload = engine::Node::create();
+    engine::RefPtr<engine::Node> keep(payload);
+    payload->setName(Notify::kTutorialEventName);
+    payload->setTag(static_cast<int>(event));
+    nc().postNotification(Notify::kTutorial, payload);
 }
+
+// ---- the tutorial ----
+
+void MainGame::enemiesSummonsTutorial() {
+    EnemyCharacter* enemy = EnemyCharacter::create();
+    addEnemyAt(enemy, drawEdgeX());
+    auto* arrow = engine::Sprite::create(kTutorialArrow);
+    if (!arrow) return;
+    const engine::Size size = enemy->getContentSize();
+    // A child of the prey, so it walks with it; the picture points up.
+    arrow->setPosition(size.width / 2, size.height + 80);
+    arrow->setRotation(180);
+    enemy->addChild(arrow);
+}
+
+void MainGame::summonTutorialBatch() {
+    startWave(kTutorialWave, getBatchSize(), 1.0f, 3.0f, &MainGame::enemySummons);
+}
+
+void MainGame::addHelpArrow(engine::Vec2 at, float degrees) {
+    common::HelpArrow* arrow = common::HelpArrow::create();
+    if (!arrow) return;
+    arrow->setRotationArrow(degrees);
+    arrow->setPosition(at);
+    addChild(arrow, kZHelpArrow);
+    arrow->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
+}
+
+namespace {
+// Below a menu-layer node, in the game layer's space: (its x, its y minus its height).
+engine::Vec2 belowOf(const engine::Node* layer, const engine::Node* node) {
+    engine::Vec2 p = node->getPosition();
+    p.y -= node->getContentSize().height;
+    const engine::Node* parent = node->getParent();
+    return parent ? layer->convertToNodeSpace(parent->convertToWorldSpace(p)) : p;
+}
+}  // namespace
+
+void MainGame::tutorialMenuScratchYa() {
+    log("MainGame::tutorialMenuScratchYa");
+    if (_menuLayer && _menuLayer->getScratchBaseBtn()) addHelpArrow(belowOf(this, _menuLayer->getScratchBaseBtn()), 180);
+}
+
+void MainGame::tutorialSeconds10Ya() {
+    log("MainGame::tutorialSeconds10Ya");
+    if (_menuLayer && _menuLayer->getAdventBase()) addHelpArrow(belowOf(this, _menuLayer->getAdventBase()), 180);
+}
+
+void MainGame::tutorialMenuYa() {
+    log("MainGame::tutorialMenuYa");
+    addHelpArrow({engine::Director::getInstance().getWinSize().width / 2, 120}, 0);
+}
+
+void MainGame::showGameTopHelpLayer() { ModalLayer::open(GameTopHelpLayerCreator::createLayer()); }

@@ -13,10 +13,12 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "Classes/Common/GameSetting.h"
 #include "Classes/MainGameContract.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Layer.h"
@@ -63,6 +65,25 @@ public:
 
     // Summons count prey (at least one): the first after 1.0 s, then one every 3.0 s.
     void enemiesSummons(int count);
+    // How many prey a batch starting now brings: the room up to the limit left by the prey on the
+    // field and those that batches already running will still bring. A batch that finds no room
+    // brings one prey all the same, unless another batch is still bringing some: overlapping
+    // batches never fill the field past the limit, and every batch runs to its end.
+    int getBatchSize() const;
+    // Prey that running batches will still bring.
+    int getPendingSummons() const;
+
+    // ---- the tutorial (the hint layer drives it) ----
+    // One prey of the drawn kind from an edge, with the arrow pointing down at it.
+    void enemiesSummonsTutorial();
+    // The tutorial batch: getBatchSize() prey with the tutorial timing (enemiesSummons).
+    void summonTutorialBatch();
+    // Help arrows at the scratch button, the summon countdown and the menu; each goes after 1.0 s.
+    void tutorialMenuScratchYa();
+    void tutorialSeconds10Ya();
+    void tutorialMenuYa();
+    // The help overlay, into the dialog container.
+    void showGameTopHelpLayer();
     // Hides every dialog in the dialog container with its own hide operation.
     void removeAllDialog();
     void __setAllEnemyVisible(bool visible);
@@ -77,6 +98,7 @@ public:
 
     MainCharacter* getMainCharacter() const { return _mainCharacter; }
     MenuLayer* getMenuLayer() const { return _menuLayer; }
+    SubMessage* getSubMessage() const { return _subMessage; }
     engine::Node* getDialogContainer() const { return _dialogContainer; }
 
     // Notification handlers.
@@ -113,6 +135,8 @@ public:
 private:
     void registerObservers();
     bool isReturningPlayer() const;
+    // A help arrow on the layer at a point, turned by degrees, gone after 1.0 s.
+    void addHelpArrow(engine::Vec2 at, float degrees);
     void enemySummons();
     void enemyItemSummons();
     void enemiesSummonsSimultaneous();
@@ -168,4 +192,6 @@ private:
     std::array<int, 20> _randSummonNos{};
     int _presentTicksPending = 0;
     unsigned _waveSerial = 0;
+    // Prey still to come per running wave, by its timer key.
+    std::map<std::string, int> _waveRemaining;
 };

@@ -32,6 +32,7 @@ enum ZOrder : int {
     kZSubMessage = 9999,
     kZFlyingItem = 9999,    // the picture of a collected item on its way to the status display
     kZTalkLayer = 10000,
+    kZHelpArrow = 10000,    // the tutorial's pointers; untagged
     kZDialogContainer = 10001,
 };
 

@@ -449,6 +449,10 @@ bool MenuLayer::openRecommendDialog() {
 }
 
 bool MenuLayer::openHelpLayer() {
-    engine::log("MenuLayer::onHelp: the help layer is not available yet");
+    if (auto* game = dynamic_cast<MainGame*>(ModalLayer::findMainGameLayer())) {
+        game->showGameTopHelpLayer();
+        return true;
+    }
+    engine::log("MenuLayer::onHelp: no main game layer to show the help in");
     return false;
 }

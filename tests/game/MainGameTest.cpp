@@ -185,28 +185,6 @@ TEST_F(Field, PresentOfNoItemsRainsNone) {
     }
 }
 
-TEST_F(Field, StandInsSayTheyAreNotAvailableYet) {
-    enter(1);
-    const struct {
-        const char* name;
-        const char* line;
-    } cases[] = {
-        {Notify::kTutorialStart, "MainGame::tutorialStartEvent: the tutorial is not available yet"},
-        // A first start's collected item is tutorial event 2.
-        {Notify::kExpItemGet, "MainGame::tutorialEvent(2): the tutorial is not available yet"},
-    };
-    for (const auto& c : cases) {
-        logs.clear();
-        post(c.name);
-        EXPECT_EQ(logs.count(c.line), 1u) << c.name;
-    }
-    // A returning player has no tutorial to speak of.
-    common::DataManager::getInstance()->setMainCharacterLevel(2);
-    logs.clear();
-    post(Notify::kExpItemGet);
-    EXPECT_FALSE(logs.contains("tutorial"));
-}
-
 TEST_F(Field, QuestCheckRaisesTheBadgeWithinTenSeconds) {
     MainGame* g = enter();
     ASSERT_NE(g, nullptr);

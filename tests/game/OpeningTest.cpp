@@ -8,6 +8,7 @@
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/Loading.h"
+#include "Classes/GameItems/SubMessage.h"
 #include "Classes/MainGame.h"
 #include "Classes/Opening.h"
 #include "engine/render/Label.h"
@@ -90,7 +91,9 @@ TEST_F(OpeningTest, AFreshInstallReadsTheNineTextsAndMeetsTheWelcomeConversation
     // Its close starts the tutorial and the field music; the tutorial's first prey comes in.
     talk->__textAllSkip(nullptr);
     ASSERT_TRUE(runUntil([&] { return !game->getChildByTag(MainGameContract::kTagTalkLayer); }, 5.0));
-    EXPECT_EQ(logs.count("MainGame::tutorialStartEvent: the tutorial is not available yet"), 1u);
+    ASSERT_NE(game->getSubMessage(), nullptr);
+    EXPECT_EQ(game->getSubMessage()->getTutorialStep(), 1);
+    EXPECT_TRUE(game->getSubMessage()->isVisible());
     EXPECT_EQ(rec->currentMusic(), "Sounds/game.mp3");
     EXPECT_TRUE(rec->isMusicLooping());
     seconds(0.5);

@@ -5,6 +5,8 @@
 #include "Classes/Common/DataManager.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
+#include "Classes/GameItems/SubMessage.h"
+#include "Classes/Loading.h"
 #include "Classes/MainGame.h"
 
 namespace {
@@ -37,6 +39,31 @@ TEST_F(AutoplayDialogs, ClosesMessagesByTapAndByTheirCloseButton) {
         EXPECT_TRUE(runUntil([&] { return game->getDialogContainer()->getChildrenCount() == 0; }, 3.0));
         Autoplay::getInstance().stop();
     }
+}
+
+// A fresh install: the loading screen hands over to the opening and the first start, and the
+// player reads the opening, taps through the welcome conversation and gets through
+// the tutorial by its own taps (the text box, the prey, the items, the tutorial button, the help
+// overlay) and then plays on, collecting more.
+TEST_F(AutoplayDialogs, GetsThroughTheTutorialFromAFreshStoreAndPlaysOn) {
+    engine::Random::getInstance().seed(1);
+    runScene(Loading::createScene());
+    Autoplay::getInstance().start();
+    ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 180.0));
+    MainGame* game = MainGame::getRunning();
+    ASSERT_TRUE(runUntil([&] { return game->getSubMessage() && game->getSubMessage()->getTutorialStep() > 0; }, 120.0));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return game->getSubMessage()->getTutorialStep() == SubMessage::kLastStep &&
+                   game->getDialogContainer()->getChildrenCount() == 0;
+        },
+        120.0));
+    EXPECT_FALSE(game->getSubMessage()->isVisible());
+    auto* data = common::DataManager::getInstance();
+    const int collected = data->getTotalExpItem();
+    seconds(60);
+    EXPECT_GT(data->getTotalExpItem(), collected);
+    EXPECT_GT(Autoplay::getInstance().getTaps(), 0);
 }
 
 }  // namespace
