@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                        r.asValueVector().push_back(copy);
                    });
                },
-               {"gameInfo/Quest.plist: [7]: warning: shares the quest key APP_LAUNCH_5 with [0]: its reward can never be taken"}},
+               {"gameInfo/Quest.plist: [7]: shares the quest key APP_LAUNCH_5 with [0]: its reward can never be taken"}},
         Broken{"ThresholdZero",
                [](const Content& c) {
                    c.edit(kChars, [](Value& r) { r / "MainCharacters" / 0 / "MainGameInfos" / "evolutionNecessaryPoint" = Value(0); });

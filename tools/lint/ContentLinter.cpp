@@ -600,8 +600,8 @@ void ContentLinter::checkQuests() {
                 std::string key = cond + "_" + std::to_string(count->asInt());
                 auto [it, fresh] = keys.emplace(key, q.path());
                 if (!fresh)
-                    _report->warning(kQuest, q.path(), "shares the quest key " + key + " with " + it->second +
-                                                           ": its reward can never be taken");
+                    _report->error(kQuest, q.path(), "shares the quest key " + key + " with " + it->second +
+                                                         ": its reward can never be taken");
             }
         }
         if (present) {
