@@ -1,0 +1,139 @@
+// A quest reward and its mark survive a kill together: the real game, killed right after each of
+// its commits in turn around the tap that pays a cleared quest's experience-advent item, leaves a
+// store with both or neither, and the run after it pays the reward exactly once in all.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Classes/Common/DataManager.h"
+#include "engine/io/UserDefault.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQuest = "APP_LAUNCH_3";  // an "ItemNo0" quest with count 1
+constexpr const char* kReceived = "sim_quest_item_received_APP_LAUNCH_3";
+constexpr const char* kHeld = "simExpAppear";
+// Design units from the bottom left: the menu's quests button, then the second quest of the list.
+constexpr const char* kTaps = "at 8 tap 447 66\nat 10 tap 295 559\n";
+constexpr int kMaxCommits = 400;
+
+fs::path gameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvane"; }
+
+// The wait status of the game run with args.
+int runGame(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
+// An integer of the store (0 when absent), read through a connection of its own.
+int readInt(const fs::path& store, const char* key) {
+    sqlite3* db = nullptr;
+    int out = 0;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM data WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+class QuestRewardKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("orvane-quest-kill-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "seed");
+        ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary();
+        // A returning player whose three-launch quest is cleared and not yet paid.
+        engine::UserDefault::openAt((root / "seed" / "UserDefault.sqlite").string());
+        auto* d = common::DataManager::getInstance();
+        d->setMainCharacterLevel(2);
+        for (int i = 0; i < 3; ++i) d->addTotalAppLaunch();
+        engine::UserDefault::reset();
+        std::ofstream(root / "taps.txt") << kTaps;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // A fresh copy of the seed store in its own folder.
+    fs::path freshData(const std::string& name) {
+        fs::path dir = root / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(root / "seed" / "UserDefault.sqlite", dir / "UserDefault.sqlite");
+        return dir;
+    }
+    int play(const fs::path& data, int killAfter) {
+        std::vector<std::string> args{gameBinary().string(), "--headless", "--data-dir", data.string(), "--input",
+                                      (root / "taps.txt").string(), "--run-seconds", "12", "--seed", "3",
+                                      "--start-epoch", "1709640000"};
+        if (killAfter > 0) {
+            args.push_back("--kill-after-commits");
+            args.push_back(std::to_string(killAfter));
+        }
+        return runGame(args);
+    }
+
+    fs::path root;
+};
+
+TEST_F(QuestRewardKill, TheRewardAndItsMarkAreKeptTogetherAndPaidOnce) {
+    // Unkilled, the taps pay the reward once.
+    {
+        fs::path data = freshData("whole");
+        int status = play(data, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_EQ(readInt(data / "UserDefault.sqlite", kReceived), 1) << "the taps did not reach " << kQuest;
+        ASSERT_EQ(readInt(data / "UserDefault.sqlite", kHeld), 1);
+    }
+    // Killed after each commit in turn, until the kill falls after the payment.
+    bool paidBeforeAKill = false;
+    bool unpaidBeforeAKill = false;
+    for (int n = 1; n <= kMaxCommits && !paidBeforeAKill; ++n) {
+        fs::path data = freshData("killed");
+        int status = play(data, n);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "commit " << n << ": " << status;
+        const fs::path store = data / "UserDefault.sqlite";
+        const int received = readInt(store, kReceived);
+        const int held = readInt(store, kHeld);
+        ASSERT_EQ(held, received) << "killed after commit " << n << ": the mark and the item went apart";
+        (received ? paidBeforeAKill : unpaidBeforeAKill) = true;
+        if (!received && n % 10 != 0) continue;
+        // The next run taps again: the reward is paid once in all.
+        status = play(data, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(readInt(store, kReceived), 1) << "after a kill at commit " << n;
+        EXPECT_EQ(readInt(store, kHeld), 1) << "after a kill at commit " << n;
+    }
+    EXPECT_TRUE(unpaidBeforeAKill);
+    EXPECT_TRUE(paidBeforeAKill) << "no kill fell after the payment within " << kMaxCommits << " commits";
+}
+
+}  // namespace
