@@ -18,7 +18,7 @@ namespace {
 common::DataManager& data() { return *common::DataManager::getInstance(); }
 engine::NotificationCenter& nc() { return engine::NotificationCenter::getInstance(); }
 
-constexpr engine::Color3B kDisabledTint{140, 140, 140};
+constexpr engine::Color3B kDisabledTint{170, 170, 170};
 constexpr engine::Color3B kWarnColor{214, 64, 64};
 
 struct ModeText {

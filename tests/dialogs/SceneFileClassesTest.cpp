@@ -9,6 +9,9 @@
 #include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
 #include "Classes/GameDialog/EvolutionDialogCreator.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
+#include "Classes/GameDialog/ItemDialogCreator.h"
+#include "Classes/GameDialog/ItemUseDialogCreator.h"
+#include "Classes/GameDialog/QuestDialogCreator.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
 #include "DialogFixture.h"
@@ -114,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return held(EvolutionDialogCreator::createLayer("4a")); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<EvolutionDialog*>(n)->getStillSprite(); },
                    "strSprite", "Sprite", "member = strSprite", "Sprite strSprite {", "Node strSprite {", "Node"},
+        SceneClass{"ItemDialog", "ItemDialog", ItemDialog::kSceneFile, [] { return held(itemDialogCreator::createLayer()); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<ItemDialog*>(n)->getPayItem(); }, "payItem",
+                   "Label", "member = payItem", "Label payItem {", "Sprite payItem {", "Sprite"},
+        SceneClass{"ItemUseDialog", "ItemUseDialog", ItemUseDialog::kSceneFile,
+                   [] { return held(ItemUseDialogCreator::createLayer(0, ItemUseDialog::kUseAfter)); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<ItemUseDialog*>(n)->getAfterPointLabel(); },
+                   "afterPointLabel", "Label", "member = afterPointLabel", "Label afterPointLabel {",
+                   "Sprite afterPointLabel {", "Sprite"},
+        SceneClass{"QuestDialog", "QuestDialog", QuestDialog::kSceneFile, [] { return held(QuestDialogCreator::createLayer()); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<QuestDialog*>(n)->getDialogBase(); },
+                   "dialogBase", "Sprite", "member = dialogBase", "Sprite dialogBase {", "Node dialogBase {", "Node"},
         SceneClass{"TypewriterView", "Typewriter::TypewriterView", Typewriter::TypewriterView::kSceneFile,
                    [] { return held(Typewriter::TypewriterView::createFromFile()); },
                    [](engine::Node* n) -> engine::Node* {
