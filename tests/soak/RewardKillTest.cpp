@@ -1,6 +1,7 @@
-// A quest reward and its mark survive a kill together: the real game, killed right after each of
-// its commits in turn around the tap that pays a cleared quest's experience-advent item, leaves a
-// store with both or neither, and the run after it pays the reward exactly once in all.
+// What the item and quest dialogs store together survives a kill together: the real game, killed
+// right after each of its commits in turn around a tap that pays, leaves a store with all of it
+// or none. A cleared quest's experience-advent item and its mark; a bought item and its points.
+// The run after a kill pays a quest reward once in all.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/PointManager.h"
 #include "engine/io/UserDefault.h"
 
 extern char** environ;
@@ -28,7 +30,11 @@ constexpr const char* kQuest = "APP_LAUNCH_3";  // an "ItemNo0" quest with count
 constexpr const char* kReceived = "sim_quest_item_received_APP_LAUNCH_3";
 constexpr const char* kHeld = "simExpAppear";
 // Design units from the bottom left: the menu's quests button, then the second quest of the list.
-constexpr const char* kTaps = "at 8 tap 447 66\nat 10 tap 295 559\n";
+constexpr const char* kQuestTaps = "at 8 tap 447 66\nat 10 tap 295 559\n";
+// The menu's items button, the lantern's buy button, then the question's buy button.
+constexpr const char* kBuyTaps = "at 8 tap 320 66\nat 10 tap 210 586\nat 12 tap 450 432\n";
+constexpr int kLanternPrice = 5;
+constexpr int kStartPoints = 10;
 constexpr int kMaxCommits = 400;
 
 fs::path gameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvane"; }
@@ -65,10 +71,10 @@ int readInt(const fs::path& store, const char* key) {
     return out;
 }
 
-class QuestRewardKill : public ::testing::Test {
+class RewardKill : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orvane-quest-kill-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() / ("orvane-reward-kill-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "seed");
         ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary();
@@ -77,8 +83,11 @@ protected:
         auto* d = common::DataManager::getInstance();
         d->setMainCharacterLevel(2);
         for (int i = 0; i < 3; ++i) d->addTotalAppLaunch();
+        d->setFirstItemExpAppear(true);  // the lantern's first, free buy is behind
+        common::PointManager::setAddPoint(kStartPoints);
         engine::UserDefault::reset();
-        std::ofstream(root / "taps.txt") << kTaps;
+        std::ofstream(root / "quest.txt") << kQuestTaps;
+        std::ofstream(root / "buy.txt") << kBuyTaps;
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -90,9 +99,9 @@ protected:
         fs::copy_file(root / "seed" / "UserDefault.sqlite", dir / "UserDefault.sqlite");
         return dir;
     }
-    int play(const fs::path& data, int killAfter) {
+    int play(const fs::path& data, int killAfter, const char* taps = "quest.txt") {
         std::vector<std::string> args{gameBinary().string(), "--headless", "--data-dir", data.string(), "--input",
-                                      (root / "taps.txt").string(), "--run-seconds", "12", "--seed", "3",
+                                      (root / taps).string(), "--run-seconds", "14", "--seed", "3",
                                       "--start-epoch", "1709640000"};
         if (killAfter > 0) {
             args.push_back("--kill-after-commits");
@@ -104,7 +113,7 @@ protected:
     fs::path root;
 };
 
-TEST_F(QuestRewardKill, TheRewardAndItsMarkAreKeptTogetherAndPaidOnce) {
+TEST_F(RewardKill, TheRewardAndItsMarkAreKeptTogetherAndPaidOnce) {
     // Unkilled, the taps pay the reward once.
     {
         fs::path data = freshData("whole");
@@ -134,6 +143,28 @@ TEST_F(QuestRewardKill, TheRewardAndItsMarkAreKeptTogetherAndPaidOnce) {
     }
     EXPECT_TRUE(unpaidBeforeAKill);
     EXPECT_TRUE(paidBeforeAKill) << "no kill fell after the payment within " << kMaxCommits << " commits";
+}
+
+TEST_F(RewardKill, ABoughtItemAndItsPriceAreKeptTogether) {
+    {
+        fs::path data = freshData("whole");
+        int status = play(data, 0, "buy.txt");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_EQ(readInt(data / "UserDefault.sqlite", kHeld), 1) << "the taps did not buy the lantern";
+        ASSERT_EQ(readInt(data / "UserDefault.sqlite", "sim_point"), kStartPoints - kLanternPrice);
+    }
+    bool bought = false;
+    for (int n = 1; n <= kMaxCommits && !bought; ++n) {
+        fs::path data = freshData("killed");
+        int status = play(data, n, "buy.txt");
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "commit " << n << ": " << status;
+        const int held = readInt(data / "UserDefault.sqlite", kHeld);
+        const int points = readInt(data / "UserDefault.sqlite", "sim_point");
+        ASSERT_EQ(points + held * kLanternPrice, kStartPoints) << "killed after commit " << n << ": " << held
+                                                               << " held with " << points << " points";
+        bought = held == 1;
+    }
+    EXPECT_TRUE(bought) << "no kill fell after the buy within " << kMaxCommits << " commits";
 }
 
 }  // namespace
