@@ -565,7 +565,7 @@ def still_12(doc):
         doc.fill('path d="M-20,30 L-34,100 L-14,86 L0,104 L0,34 Z"', '#C9577A', lw=3, off=2)
         doc.fill('path d="M20,30 L34,100 L14,86 L0,104 L0,34 Z"', '#C9577A', lw=3, off=2)
     doc.fill(rect(240, 740, 160, 40, 6), '#FFFDF7', lw=3, off=3)
-    doc.text(320, 768, 'Konatsu', 22, fill=INK)
+    doc.text(320, 768, 'Brave', 22, fill=INK)
     # the two of them in front of it
     person(doc, 'konatsu', 'summer', 'moved', 220, 860, 0.5,
            pose=pose(arms=(arm_l((110, 630), (160, 540)), arm_r((330, 620), (372, 700)))))
