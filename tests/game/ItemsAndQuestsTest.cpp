@@ -130,8 +130,11 @@ TEST_P(Buying, PaysExactlyThePriceOrGivesNothing) {
     EXPECT_EQ(row.freeMark->isVisible(), !c.boughtBefore);
     EXPECT_EQ(list->getPayItem()->getString(), std::to_string(c.balance));
 
+    engine::Audio::recording()->clear();
     tap(row.buyButton.get());
     seconds(0.3);
+    EXPECT_EQ(effects(), std::vector<std::string>{"Sounds/cancell.mp3"});
+    EXPECT_TRUE(logs.contains("itemContentsDialog::onItemBuy tag[" + std::to_string(c.item) + "]"));
     ItemUseDialog* ask = top<ItemUseDialog>();
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->getMode(), ItemUseDialog::kBuyBefore);
@@ -204,8 +207,10 @@ TEST_F(ItemsAndQuests, TheLanternRainsFifteenStonesAndTheResultShowsTheCounts) {
     engine::NotificationCenter::getInstance().addObserver(&recommendations, Notify::kItemUseEnemyAppear, nullptr,
                                                           [&](engine::Ref*) { ++recommendations; });
     tapMenu("menuItems");
+    engine::Audio::recording()->clear();
     tap(top<ItemDialog>()->getContents()->row(0).useButton.get());
     seconds(0.3);
+    EXPECT_EQ(effects(), std::vector<std::string>{"Sounds/menu.mp3"});
     ItemUseDialog* ask = top<ItemUseDialog>();
     ASSERT_EQ(ask->getMode(), ItemUseDialog::kUseBefore);
     ASSERT_TRUE(ask->getUseControl()->isEnabled());
