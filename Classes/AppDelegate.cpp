@@ -9,6 +9,7 @@
 #include "Classes/Common/Sounds.h"
 #include "Classes/Platform/LocalNotification.h"
 #include "Classes/Autoplay.h"
+#include "Classes/MainGame.h"
 #include "Classes/SplashScene.h"
 #include "Classes/TalkPreview.h"
 #include "engine/scenefile/AnimationManager.h"
@@ -65,6 +66,7 @@ void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
     engine::Audio::get().resumeBackgroundMusic();
     Ext::LocalNotification::cancel(1);
+    if (MainGame* game = MainGame::getRunning()) game->checkDailyBonusOnForeground();
 }
 
 void AppDelegate::loadNimbetCallBack(int status) {

@@ -215,6 +215,10 @@ void MainGame::onEnterTransitionDidFinish() {
     _isTouchReady = true;
 }
 
+void MainGame::checkDailyBonusOnForeground() {
+    if (isReturningPlayer()) common::SimFunc::checkDailyBonus();
+}
+
 void MainGame::onExit() {
     nc().removeAllObservers(this);
     if (_touchListener) engine::EventDispatcher::getInstance().removeEventListener(_touchListener.get());

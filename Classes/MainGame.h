@@ -49,6 +49,9 @@ public:
     static engine::Scene* createScene(bool isAfterEnding, bool showOpeningTalk);
     // The game layer of the running scene (tag 1), or null.
     static MainGame* getRunning();
+    // Back in the foreground: the daily bonus check of the entry, for a day that turned while the
+    // game was away (the tutorial's first run has none).
+    void checkDailyBonusOnForeground();
 
     static constexpr const char* kSceneFile = "ccbItems/MainGame.ccbi";
 

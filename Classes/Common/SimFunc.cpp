@@ -2,6 +2,7 @@
 
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/GameData.h"
+#include "Classes/GameDialog/DailyBonusDialogCreator.h"
 #include "Classes/Platform/LocalNotification.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -82,11 +83,11 @@ void SimFunc::setDailyBonusDialogHooks(DailyBonusDialogHooks hooks) { dailyBonus
 void SimFunc::checkDailyBonus() {
     if (store().isGrantDailyBonus()) return;
     const DailyBonusDialogHooks& hooks = dailyBonusHooks();
-    if (hooks.isShowing && hooks.isShowing()) return;
     if (!hooks.show) {
-        engine::log("SimFunc::checkDailyBonus: the daily bonus dialog is not available");
+        if (!DailyBonusDialogCreator::isShowing()) DailyBonusDialogCreator::show();
         return;
     }
+    if (hooks.isShowing && hooks.isShowing()) return;
     hooks.show();
 }
 

@@ -43,8 +43,8 @@ public:
     // Shows the daily bonus dialog when today's bonus has not been granted and no daily bonus
     // dialog is showing already (two checks before the first dialog has entered open one).
     static void checkDailyBonus();
-    // How the daily bonus dialog is found and shown; installed by the dialog's module. Until
-    // then checkDailyBonus logs that the dialog is not available and shows nothing.
+    // Stand-ins for how the daily bonus dialog is found and shown (tests without a main game);
+    // without a show hook the check opens DailyBonusDialog in the main game's dialog container.
     struct DailyBonusDialogHooks {
         std::function<bool()> isShowing;
         std::function<void()> show;

@@ -65,6 +65,7 @@ BusyField::BusyField() {
     auto* data = common::DataManager::getInstance();
     data->setMainCharacterLevel(2);
     data->setEnemyPrevSummonsTime(common::CommFunc::getNowTime() - 7200);
+    data->setGrantDailyBonus(true);  // today's bonus taken: the one dialog is the message below
     director.runWithScene(MainGame::createScene());
     _driver.run(25.0);  // 0.5 s, then one prey every 1.5 s
     _game = MainGame::getRunning();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/EngineReset.h"
+#include "Classes/Common/SimFunc.h"
 #include "support/SceneDriver.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
@@ -56,10 +57,13 @@ protected:
         auto bridge = std::make_unique<Ext::RecordingHostBridge>();
         host = bridge.get();
         Ext::HostBridge::install(std::move(bridge));
+        // The daily bonus dialog would cover the field at every entry; its own tests restore it.
+        common::SimFunc::setDailyBonusDialogHooks({[] { return true; }, [] {}});
     }
 
     void TearDown() override {
         testsupport::resetEngineState();
+        common::SimFunc::setDailyBonusDialogHooks({});
         engine::UserDefault::reset();
         Ext::HostBridge::install(nullptr);
         std::filesystem::remove_all(dir);

@@ -203,10 +203,12 @@ TEST_F(SimFuncTest, DailyBonusOpensOneDialogUntilGranted) {
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(SimFuncTest, DailyBonusWithoutItsDialogSaysSo) {
-    engine::LogCapture log;
+TEST_F(SimFuncTest, DailyBonusWithoutAMainGameGrantsNothing) {
+    // Nowhere to attach the dialog: the grant waits for the next check.
+    const int items = dm().isItemExpAppear();
     SimFunc::checkDailyBonus();
-    EXPECT_TRUE(log.contains("SimFunc::checkDailyBonus: the daily bonus dialog is not available"));
+    EXPECT_FALSE(dm().isGrantDailyBonus());
+    EXPECT_EQ(dm().isItemExpAppear(), items);
 }
 
 TEST_F(SimFuncTest, ItemUsedText) {

@@ -1,4 +1,4 @@
-"""Writes the sheets of the settings, restart and review dialogs in the house style.
+"""Writes the sheets of the settings, restart, review, daily bonus and scratch card dialogs in the house style.
 
 Run `python3 art/generators/dialogs/make.py` after changing a drawing here, then build as usual.
 Each sheet is one SVG whose frames are nested <svg id="NAME.png"> elements (docs/art.md).
@@ -294,8 +294,102 @@ def review_sheet():
     sh.write(os.path.join(ROOT, 'Dialog', 'ReviewDialog.sheet.svg'))
 
 
+def ribbon(sh, base, w=420):
+    """A title ribbon with notched ends (the title is a label of the scene)."""
+    body = sh.shaded('<path d="M40,14 L%s,14 L%s,43 L%s,72 L40,72 L56,43 Z"/>' % (f(w - 40), f(w - 56), f(w - 40)), base,
+                     lw=4, dx=-4, dy=-4,
+                     highlight='<rect x="70" y="22" width="%s" height="9" rx="4.5" fill="#FFFFFF" opacity="0.5"/>' % f(w * 0.48))
+    return body + sparkle(30, 20, 10, P['butter']) + sparkle(w - 28, 66, 9, P['butter'])
+
+
+def wish_stone(sh, cx, cy, s=1.0):
+    """A wish stone: a faceted gold drop with a twinkle."""
+    d = '<path d="M%s,%s L%s,%s L%s,%s L%s,%s Z" stroke-linejoin="round"/>' % (
+        f(cx), f(cy - 30 * s), f(cx + 24 * s), f(cy - 4 * s), f(cx), f(cy + 30 * s), f(cx - 24 * s), f(cy - 4 * s))
+    out = '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" opacity="0.16"/>' % (f(cx), f(cy + 36 * s), f(20 * s), f(4.5 * s), INK)
+    out += sh.shaded(d, P['gold'], lw=3.5 if s >= 0.8 else 3, dx=-4 * s, dy=-5 * s,
+                     highlight='<path d="M%s,%s L%s,%s L%s,%s Z" fill="#FFFFFF" opacity="0.55"/>' % (
+                         f(cx - 3 * s), f(cy - 20 * s), f(cx - 14 * s), f(cy - 5 * s), f(cx - 4 * s), f(cy - 6 * s)))
+    out += '<path d="M%s,%s L%s,%s L%s,%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round" opacity="0.6"/>' % (
+        f(cx - 24 * s), f(cy - 4 * s), f(cx), f(cy + 4 * s), f(cx + 24 * s), f(cy - 4 * s), P['amber'], f(2.5 * s))
+    return out + sparkle(cx + 20 * s, cy - 24 * s, 8 * s, P['butter'], 2)
+
+
+def mope_bell(sh, cx, cy, s=1.0):
+    """The Mope Bell: a gold hand bell with a rose bow."""
+    def t(x, y):
+        return '%s,%s' % (f(cx + x * s), f(cy + y * s))
+    out = '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" opacity="0.16"/>' % (f(cx), f(cy + 40 * s), f(30 * s), f(5 * s), INK)
+    out += sh.shaded('<circle cx="%s" cy="%s" r="%s"/>' % (f(cx), f(cy + 30 * s), f(8 * s)), P['amber'], lw=3, dx=-1, dy=-1)
+    out += sh.shaded('<path d="M%s C%s %s %s C%s %s %s L%s C%s %s %s Z"/>' % (
+        t(0, -30), t(20, -30), t(26, -14), t(26, 2), t(26, 12), t(32, 18), t(36, 24), t(-36, 24), t(-32, 18), t(-26, 12), t(-26, 2)),
+        P['gold'], lw=3.5, dx=-4 * s, dy=-4 * s,
+        highlight='<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#FFFFFF" opacity="0.55" transform="rotate(20,%s,%s)"/>' % (
+            f(cx - 12 * s), f(cy - 10 * s), f(5 * s), f(10 * s), f(cx - 12 * s), f(cy - 10 * s)))
+    bow = '<path d="M%s L%s L%s Z M%s L%s L%s Z"/>' % (t(0, -32), t(-18, -44), t(-16, -24), t(0, -32), t(18, -44), t(16, -24))
+    out += sh.shaded(bow, P['rose'], lw=3, dx=-2, dy=-2)
+    out += sh.shaded('<circle cx="%s" cy="%s" r="%s"/>' % (f(cx), f(cy - 32 * s), f(6 * s)), P['berry'], lw=3, dx=-1, dy=-1)
+    return out
+
+
+def count_badge(sh, w, text, base):
+    body = sh.shaded(rrect(3, 3, w - 6, 38, 19), base, lw=3, dx=-2, dy=-3)
+    body += ('<text x="%s" y="32" text-anchor="middle" font-family="\'M PLUS 1\'" font-weight="800" font-size="28" '
+             'fill="#FFFFFF" stroke="%s" stroke-width="7" paint-order="stroke" stroke-linejoin="round">%s</text>') % (f(w / 2), INK, text)
+    return body
+
+
+def daily_bonus_sheet():
+    sh = Sheet('The daily bonus dialog\'s frames: today\'s present with the Mope Bell, the title ribbon, the thank-you button (up and pressed).')
+    box = sh.shaded(rrect(92, 120, 136, 92, 12), P['blush'], lw=4, dx=-4, dy=-5)
+    box += sh.shaded(rrect(80, 100, 160, 34, 10), P['rose'], lw=4, dx=-3, dy=-4)
+    box += sh.shaded('<rect x="148" y="100" width="24" height="112"/>', P['butter'], lw=3, dx=-2, dy=-2)
+    body = mope_bell(sh, 160, 56, 1.05) + box
+    body += sparkle(56, 40, 14, P['butter'], 3) + sparkle(262, 66, 11, P['blush']) + sparkle(250, 18, 9, P['butter'])
+    body += sparkle(42, 150, 9, P['blush']) + heart(sh, 272, 160, 0.7, P['blush'])
+    sh.frame('daily_gift.png', 320, 220, body)
+    sh.frame('daily_ribbon.png', 420, 86, ribbon(sh, P['apricot']))
+    sh.frame('daily_btn.png', 240, 88, pill(sh, 240, 88, P['leaf']))
+    sh.frame('daily_btn_on.png', 240, 88, pill(sh, 240, 88, P['forest'], pressed=True))
+    sh.write(os.path.join(ROOT, 'Dialog', 'DailyBonusDialog.sheet.svg'))
+
+
+def scratch_sheet():
+    sh = Sheet('The scratch card\'s frames: the card, its title ribbon, the six slots and the foil that covers them, the prizes (one wish stone, ten, the Mope Bell) with their count badges, the result plate and the close button (up and pressed).')
+    sh.frame('scratch_back.png', 600, 780, frame_panel(sh, 600, 780, P['violet']))
+    sh.frame('scratch_ribbon.png', 420, 86, ribbon(sh, P['violet']))
+    slot = sh.shaded(rrect(3, 3, 162, 162, 24), P['cream'], lw=3, dx=3, dy=4)
+    slot += '<rect x="12" y="12" width="144" height="144" rx="18" fill="none" stroke="%s" stroke-width="2.5" stroke-dasharray="2 9" stroke-linecap="round"/>' % P['blush']
+    sh.frame('scratch_slot.png', 168, 168, slot)
+    # The foil is opaque to its edges: the card cuts it into cells the finger clears.
+    foil = '<rect x="0" y="0" width="148" height="148" fill="%s"/>' % '#B7AFCF'
+    foil += ''.join('<path d="M%d,-4 L%d,152" stroke="#CFC8E3" stroke-width="10" opacity="0.8"/>' % (x, x - 60) for x in range(0, 260, 28))
+    foil += '<rect x="2" y="2" width="144" height="144" fill="none" stroke="%s" stroke-width="4"/>' % '#8F86AE'
+    foil += ('<text x="74" y="102" text-anchor="middle" font-family="\'M PLUS 1\'" font-weight="800" font-size="76" '
+             'fill="#FFFDF7" stroke="%s" stroke-width="9" paint-order="stroke" stroke-linejoin="round">?</text>') % P['night']
+    foil += sparkle(28, 28, 10, '#FFFFFF', 2) + sparkle(122, 120, 8, '#FFFFFF', 2) + sparkle(120, 30, 6, P['butter'], 2)
+    sh.frame('scratch_foil.png', 148, 148, foil)
+    sh.frame('scratch_item00.png', 120, 120, wish_stone(sh, 60, 54, 1.2))
+    heap = wish_stone(sh, 36, 70, 0.8) + wish_stone(sh, 84, 70, 0.8) + wish_stone(sh, 60, 44, 0.9)
+    sh.frame('scratch_item10.png', 120, 120, heap)
+    sh.frame('scratch_item_bell.png', 120, 120, mope_bell(sh, 60, 62, 1.15))
+    sh.frame('scratch_1.png', 64, 44, count_badge(sh, 64, '×1', P['rose']))
+    sh.frame('scratch_10.png', 84, 44, count_badge(sh, 84, '×10', P['rose']))
+    plate = sh.shaded(rrect(4, 4, 472, 352, 36), P['paper'], lw=4, dx=-4, dy=-5)
+    plate += '<rect x="20" y="20" width="440" height="320" rx="26" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="2 10" stroke-linecap="round"/>' % P['gold']
+    plate += ''.join(sparkle(x, y, r, c) for x, y, r, c in ((44, 44, 13, P['butter']), (436, 46, 11, P['blush']),
+                                                              (40, 314, 10, P['blush']), (440, 312, 13, P['butter'])))
+    sh.frame('scratch_result.png', 480, 360, plate)
+    sh.frame('scratch_btn.png', 240, 88, pill(sh, 240, 88, P['rose']))
+    sh.frame('scratch_btn_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
+    os.makedirs(os.path.join(ROOT, 'Scratch'), exist_ok=True)
+    sh.write(os.path.join(ROOT, 'Scratch', 'Scratch.sheet.svg'))
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(ROOT, 'SettingDialog'), exist_ok=True)
     restart_sheet()
     setting_sheet()
     review_sheet()
+    daily_bonus_sheet()
+    scratch_sheet()
