@@ -18,6 +18,7 @@
 
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/PointManager.h"
+#include "engine/base/Clock.h"
 #include "engine/io/UserDefault.h"
 
 extern char** environ;
@@ -85,6 +86,10 @@ protected:
         for (int i = 0; i < 3; ++i) d->addTotalAppLaunch();
         d->setFirstItemExpAppear(true);  // the lantern's first, free buy is behind
         common::PointManager::setAddPoint(kStartPoints);
+        // Today's bonus already taken: its dialog would cover the list and bring a Mope Bell.
+        engine::Clock::getInstance().useVirtualTime(1709640000.0);
+        d->setGrantDailyBonus(true);
+        engine::Clock::getInstance().useWallTime();
         engine::UserDefault::reset();
         std::ofstream(root / "quest.txt") << kQuestTaps;
         std::ofstream(root / "buy.txt") << kBuyTaps;
