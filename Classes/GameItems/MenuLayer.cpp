@@ -11,6 +11,7 @@
 #include "Classes/Common/Sounds.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
+#include "Classes/GameDialog/ScratchDialogCreator.h"
 #include "Classes/GameDialog/ItemDialogCreator.h"
 #include "Classes/GameDialog/QuestDialogCreator.h"
 #include "Classes/GameDialog/SettingDialogCreator.h"
@@ -438,10 +439,7 @@ bool MenuLayer::openMenuTarget(int tag) {
     return false;
 }
 
-bool MenuLayer::openScratchDialog() {
-    engine::log("MenuLayer::onScratch: the scratch card is not available yet; no life is spent");
-    return false;
-}
+bool MenuLayer::openScratchDialog() { return ModalLayer::open(ScratchDialogCreator::createLayer()); }
 
 bool MenuLayer::openRecommendDialog() {
     engine::log("MenuLayer::onAdventTimeMinus: the recommendation dialog is not available yet");

@@ -107,6 +107,7 @@ bool Control::onTouchBegan(Touch* touch) {
     if (!ScrollView::isPointVisibleThroughScrollViews(this, touch->getLocation())) return false;
     RefPtr<Control> self(this);
     _trackingId = touch->getId();
+    _touchLocation = touch->getLocation();
     _handedOver = false;
     if (ScrollView* sv = ScrollView::enclosing(this)) sv->childTouchBegan(touch);
     setHighlighted(true);
@@ -116,6 +117,7 @@ bool Control::onTouchBegan(Touch* touch) {
 
 void Control::onTouchMoved(Touch* touch) {
     RefPtr<Control> self(this);
+    _touchLocation = touch->getLocation();
     if (_handedOver) {
         if (ScrollView* sv = ScrollView::enclosing(this)) sv->childTouchMoved(touch);
         return;
@@ -143,6 +145,7 @@ void Control::onTouchMoved(Touch* touch) {
 
 void Control::onTouchEnded(Touch* touch) {
     RefPtr<Control> self(this);
+    _touchLocation = touch->getLocation();
     _trackingId = -1;
     ScrollView* sv = ScrollView::enclosing(this);
     if (_handedOver) {

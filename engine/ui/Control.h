@@ -67,6 +67,9 @@ public:
     // Whether the touch lies in the content rectangle.
     virtual bool isTouchInside(Touch* touch) const;
     bool isTracking() const { return _trackingId != -1; }
+    // Where the tracked touch was at the event being sent (world space): a handler that draws
+    // under the finger (the scratch card) reads it.
+    const Vec2& getTouchLocation() const { return _touchLocation; }
 
     void onEnter() override;
     void onExit() override;
@@ -100,6 +103,7 @@ private:
     template <class T>
     friend EventListenerTouchOneByOne* makeTrackingTouchListener(T* target, const int* trackingId);
     int _trackingId = -1;
+    Vec2 _touchLocation;
     bool _handedOver = false;  // the enclosing scroll view took the touch
 };
 

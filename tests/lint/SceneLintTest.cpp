@@ -289,3 +289,30 @@ TEST(SceneLint, TheLinterReadsTheContentsSceneFiles) {
 }
 
 }  // namespace
+
+TEST(SceneLint, TheScratchCardDealsAtMostSixPicturesOverSquaresOneToSix) {
+    auto card = [](int pictures, int squares) {
+        std::string text = "format = 1\nLayer {\n    class = ScratchDialog\n    Node itemSprites {\n";
+        for (int i = 0; i < pictures; ++i) text += "        Node p" + std::to_string(i) + " { tag = 1 }\n";
+        text += "    }\n    Node covers {\n";
+        for (int i = 1; i <= squares; ++i)
+            text += "        Node s" + std::to_string(i) + " { tag = " + std::to_string(i) + " }\n";
+        return text + "    }\n}\n";
+    };
+    struct Case {
+        int pictures, squares;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {6, 6, {}},
+        {3, 6, {}},
+        {7, 6, {"ccbItems/ScratchDialog.ccbi: itemSprites: 7 prize pictures"}},
+        {6, 5, {"ccbItems/ScratchDialog.ccbi: covers: no square tagged 6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pictures) + " pictures, " + std::to_string(c.squares) + " squares");
+        Scenes s;
+        s.scene("ScratchDialog.ccbi", card(c.pictures, c.squares));
+        expectLines(s.lint(), c.expected);
+    }
+}

@@ -1,6 +1,7 @@
 #include "tools/lint/SceneLinter.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
@@ -112,6 +113,7 @@ void SceneLinter::read(const std::string& file) {
         engine::Node* root = reader.readFile(file);
         for (const std::string& line : reader.getMessages()) reportLine(file, line);
         if (root) checkTextCallbacks(file, root);
+        if (root && file == kScratchCard) checkScratchCard(file, root);
     }
     engine::AutoreleasePool::getInstance().clear();
 }
@@ -214,6 +216,23 @@ void SceneLinter::checkTextCallbacks(const std::string& file, engine::Node* root
                               ": it must lie before the end, or taps stay off for good");
         }
     }
+}
+
+void SceneLinter::checkScratchCard(const std::string& file, engine::Node* root) {
+    std::function<engine::Node*(engine::Node*, const char*)> find = [&](engine::Node* n, const char* name) {
+        if (n->getName() == name) return n;
+        for (engine::Node* c : n->getChildren())
+            if (engine::Node* found = find(c, name)) return found;
+        return static_cast<engine::Node*>(nullptr);
+    };
+    if (engine::Node* pictures = find(root, "itemSprites"); pictures && pictures->getChildrenCount() > 6)
+        _report.error(file, "itemSprites",
+                      std::to_string(pictures->getChildrenCount()) +
+                          " prize pictures: the card deals one a square and has six squares (at most 6)");
+    if (engine::Node* covers = find(root, "covers"))
+        for (int tag = 1; tag <= 6; ++tag)
+            if (!covers->getChildByTag(tag))
+                _report.error(file, "covers", "no square tagged " + std::to_string(tag) + " (the six squares are tagged 1 to 6)");
 }
 
 void SceneLinter::checkTags(const std::string& file, const SceneBlock& block, const std::string& path, bool tagged,

@@ -39,6 +39,7 @@ class SceneLinter {
 public:
     static constexpr const char* kFolder = "ccbItems";
     static constexpr const char* kMainGame = "ccbItems/MainGame.ccbi";
+    static constexpr const char* kScratchCard = "ccbItems/ScratchDialog.ccbi";
 
     // resourcesDir: the content folder whose ccbItems/ holds the shipped scene files.
     SceneLinter(Report& report, Assets& assets, std::string resourcesDir);
@@ -64,6 +65,9 @@ private:
     bool sheetsPresent(const std::string& file, std::set<std::string>& visited);
     // A text callback ("callBackShowText") at its timeline's very end leaves taps off for good.
     void checkTextCallbacks(const std::string& file, engine::Node* root);
+    // The scratch card deals one prize picture a square: at most six under "itemSprites", and
+    // squares tagged 1 to 6 under "covers".
+    void checkScratchCard(const std::string& file, engine::Node* root);
     void checkTags(const std::string& file, const engine::SceneBlock& block, const std::string& path, bool tagged,
                    const std::string& via, int depth);
 
