@@ -517,26 +517,63 @@ def music_stand(doc, x, y, s=1.0):
             doc.line('M-36,%d H28' % (-82 + i * 18), '#A98BD9', 2)
 
 
-def bg_music_room(doc):
-    rng = rng_for('music_room')
-    pr.wall(doc, 0, H, '#D8CDEB', stripe='#E3D9F2')
+def music_room(doc, weather):
+    """The music room; weather is 'dusk' (clear, a crescent moon), 'storm' (rain streaming down dark
+    glass, the lamps lit) or 'night' (after the rain: a full moon, the room dark but for it)."""
+    rng = rng_for('music_room' if weather == 'dusk' else 'music_room_' + weather)
+    if weather == 'night':
+        pr.wall(doc, 0, H, '#2F2A5E', stripe='#372F6B')
+    else:
+        pr.wall(doc, 0, H, '#D8CDEB', stripe='#E3D9F2')
 
     def dusk(d, x, y, w, h):
         pr.sky(d, [(0, '#5D4E8C'), (0.6, '#B487B8'), (1, '#F7C6CF')], x, y, w, h)
         pr.stars(d, rng, 10, x, y, x + w, y + h * 0.5)
         pr.town(d, y + h - 10, '#8E6FB8', '#FFECA8', w=x + w, h=50)
+
+    def storm(d, x, y, w, h):
+        pr.sky(d, [(0, '#3E3F66'), (0.7, '#6E7AA8'), (1, '#8E9CC8')], x, y, w, h)
+        pr.cloud(d, x + w * 0.3, y + h * 0.12, 1.1, '#8E8FB8')
+        pr.cloud(d, x + w * 0.8, y + h * 0.26, 0.8, '#7E80AC')
+        pr.town(d, y + h - 10, '#5A5E8C', '#FFECA8', w=x + w, h=50)
+        pr.rain(d, rng, 46, x, y, x + w, y + h, '#FFFFFF', 0.65, length=44, slant=-12)
+        for _ in range(7):
+            xx, yy = rng.uniform(x + 10, x + w - 10), rng.uniform(y + 20, y + h - 40)
+            d.line('M%s,%s q-3,14 2,30' % (f(xx), f(yy)), '#E3F2FA', 3, opacity=0.8)
+            d.fill(circle(xx + 2, yy + 32, 4), '#E3F2FA', lw=1.5, off=1)
+
+    def night(d, x, y, w, h):
+        pr.sky(d, [(0, '#1F1B45'), (1, '#4E437E')], x, y, w, h)
+        pr.stars(d, rng, 16, x, y, x + w, y + h * 0.6)
+        pr.cloud(d, x + w * 0.2, y + h * 0.62, 0.7, '#6E6AA0', 0.8)
+        if x > W / 2:
+            # the moon out again in the right window, in the clouds' gap
+            pr.moon(d, x + w * 0.55, y + h * 0.26, 46)
+            pr.cloud(d, x + w * 0.95, y + h * 0.43, 0.7, '#6E6AA0', 0.85)
+        pr.town(d, y + h - 10, '#2F2A5E', '#FFECA8', w=x + w, h=50)
+        for _ in range(8):
+            xx, yy = rng.uniform(x + 10, x + w - 10), rng.uniform(y + 20, y + h - 30)
+            d.fill('path d="M%s,%s q-5,9 0,12 q5,-3 0,-12 Z"' % (f(xx), f(yy)), '#CFE8F7', lw=1.5, off=1,
+                   opacity=0.8)
+    view = {'dusk': dusk, 'storm': storm, 'night': night}[weather]
     for x in (70, 370):
-        pr.window(doc, x, 150, 200, 460, dusk, panes=3)
-    pr.moon(doc, 510, 250, 24, crescent=True)
+        pr.window(doc, x, 150, 200, 460, view, panes=3, frame='#FFF8EC' if weather != 'night' else '#8E86B8')
+    if weather == 'dusk':
+        pr.moon(doc, 510, 250, 24, crescent=True)
     for x in (40, 300, 600):
         d = smooth([(x - 30, 120), (x + 30, 120), (x + 14, 380), (x + 28, 650), (x - 28, 650), (x - 14, 380)],
                    closed=True, tension=0.4)
         doc.fill('path d="%s"' % d, '#A98BD9', lw=3, off=6)
         doc.line('M%d,130 Q%d,380 %d,640' % (x, x - 6, x + 4), shade('#A98BD9'), 3)
     doc.fill(rect(-10, 104, 660, 20, 6), '#B3A8C9', lw=3, off=2)
-    doc.glow(320, 700, 340, '#FFF3C4', 0.4)
-    pr.floor(doc, 960, H, '#B08CC0')
-    skirting(doc, 960, '#C9B6EA')
+    if weather == 'night':
+        doc.glow(320, 700, 340, '#CFC3E2', 0.25)
+        pr.floor(doc, 960, H, '#3E3570')
+        skirting(doc, 960, '#5A4E8C')
+    else:
+        doc.glow(320, 700, 340, '#FFF3C4', 0.4)
+        pr.floor(doc, 960, H, '#B08CC0')
+        skirting(doc, 960, '#C9B6EA')
     # the portraits of composers are just frames here: soft music-note pictures
     with doc.G(320, 380):
         doc.fill(rect(-34, -44, 68, 88, 4), WOOD, lw=3, off=3)
@@ -551,8 +588,37 @@ def bg_music_room(doc):
     for i in range(3):
         doc.line('M118,%d H172' % (714 + i * 14), '#A98BD9', 2)
     music_stand(doc, 580, 730, 0.9)
-    for x, y in ((420, 300), (580, 480), (150, 520)):
-        doc.sparkle(x, y, 8, '#FFFDF7', 2.5)
+    if weather == 'dusk':
+        for x, y in ((420, 300), (580, 480), (150, 520)):
+            doc.sparkle(x, y, 8, '#FFFDF7', 2.5)
+    elif weather == 'storm':
+        # the grey afternoon pressing in, the lamps lit against it
+        doc.flat(rect(0, 0, W, H), '#3E4F8E', 0.22)
+        for x in (170, 470):
+            doc.line('M%d,0 V40' % x, INK, 2.5)
+            doc.fill('path d="M%d,40 L%d,40 L%d,76 L%d,76 Z"' % (x - 14, x + 14, x + 30, x - 30), '#F6C453', lw=3,
+                     off=2)
+            doc.glow(x, 110, 170, '#FFECA8', 0.45)
+        doc.glow(320, 800, 300, '#FFF3C4', 0.3)
+    else:
+        # no light but the moon's: a pale path from the window across the floor to the piano
+        doc.flat(rect(0, 0, W, H), '#1F1B45', 0.3)
+        doc.flat('path d="M370,610 L570,610 L660,1100 L200,1100 Z"', '#FFF8EC', 0.1)
+        doc.glow(480, 270, 200, '#FFF8EC', 0.25)
+        for x, y in ((420, 200), (560, 520), (250, 300)):
+            doc.sparkle(x, y, 7, '#FFFDF7', 2)
+
+
+def bg_music_room(doc):
+    music_room(doc, 'dusk')
+
+
+def bg_music_room_storm(doc):
+    music_room(doc, 'storm')
+
+
+def bg_music_room_night(doc):
+    music_room(doc, 'night')
 
 
 # ----------------------------------------------------------------------------------------------
@@ -578,9 +644,14 @@ def painting_hills(doc):
     return draw
 
 
-def bg_art_room(doc):
-    rng = rng_for('art_room')
-    pr.wall(doc, 0, H, '#E8DCCB', stripe='#F2E9DC')
+def art_room(doc, weather):
+    """The art room; weather is 'sunny', 'rain' (still 8's grey-blue rain on the glass, a cool light)
+    or 'night' (still 10's dark violet room: stars in the windows, the ceiling lamps lit)."""
+    rng = rng_for('art_room' if weather == 'sunny' else 'art_room_' + weather)
+    if weather == 'night':
+        pr.wall(doc, 0, H, '#4E437E', stripe='#5A4E8C')
+    else:
+        pr.wall(doc, 0, H, '#E8DCCB', stripe='#F2E9DC')
 
     def sunny(left):
         def view(d, x, y, w, h):
@@ -589,10 +660,35 @@ def bg_art_room(doc):
             pr.tree_foliage(d, x + w * (0.3 if left else 0.85), y + h * 0.95, 150, 110,
                             '#8CCBA5' if left else '#5E9E7E')
         return view
-    pr.window(doc, 40, 130, 270, 400, sunny(True), frame='#FFFDF7', panes=3)
-    pr.window(doc, 340, 130, 270, 400, sunny(False), frame='#FFFDF7', panes=3)
-    pr.floor(doc, 860, H, '#C99466')
-    doc.flat('path d="M40,540 L610,540 L700,1386 L-60,1386 Z"', '#FFF8D8', 0.25)
+
+    def rainy(left):
+        def view(d, x, y, w, h):
+            pr.sky(d, [(0, '#8E9CC8'), (1, '#C9D4EC')], x, y, w, h)
+            pr.tree_foliage(d, x + w * (0.3 if left else 0.85), y + h * 0.92, 150, 90,
+                            '#8CB8A5' if left else '#7FA998')
+            pr.rain(d, rng, 36, x, y, x + w, y + h, '#FFFFFF', 0.7)
+            for _ in range(6):
+                xx, yy = rng.uniform(x + 10, x + w - 10), rng.uniform(y + 20, y + h - 40)
+                d.fill('path d="M%s,%s q-6,12 0,16 q6,-4 0,-16 Z"' % (f(xx), f(yy)), '#CFE8F7', lw=2, off=1)
+        return view
+
+    def night(left):
+        def view(d, x, y, w, h):
+            pr.sky(d, [(0, '#1F2447'), (1, '#4E5E96')], x, y, w, h)
+            pr.stars(d, rng, 14, x, y, x + w, y + h * 0.8)
+            if not left:
+                pr.moon(d, x + w * 0.7, y + h * 0.22, 26, crescent=True)
+            pr.tree_foliage(d, x + w * (0.3 if left else 0.85), y + h * 0.95, 150, 110, '#3E4F6E')
+        return view
+    view = {'sunny': sunny, 'rain': rainy, 'night': night}[weather]
+    frame = '#FFFDF7' if weather != 'night' else '#CFC3E2'
+    pr.window(doc, 40, 130, 270, 400, view(True), frame=frame, panes=3)
+    pr.window(doc, 340, 130, 270, 400, view(False), frame=frame, panes=3)
+    pr.floor(doc, 860, H, '#C99466' if weather != 'night' else '#6E5AA8')
+    if weather == 'sunny':
+        doc.flat('path d="M40,540 L610,540 L700,1386 L-60,1386 Z"', '#FFF8D8', 0.25)
+    elif weather == 'rain':
+        doc.flat('path d="M40,540 L610,540 L700,1386 L-60,1386 Z"', '#CFE8F7', 0.22)
     # the long cupboard under the windows, jars of brushes and a palette on it
     doc.fill(rect(-10, 580, 660, 26, 5), WOOD, lw=3.5, off=4)
     doc.fill(rect(-10, 604, 660, 258), '#E8D3B0', lw=3.5, off=5)
@@ -621,6 +717,91 @@ def bg_art_room(doc):
     for _ in range(7):
         doc.fill(circle(rng.uniform(40, 600), rng.uniform(1050, 1150), rng.uniform(5, 9)),
                  rng.choice(('#EE8FA8', '#8EC1E8', '#F6C453', '#8CCBA5')), lw=0, off=1, opacity=0.7)
+    if weather == 'rain':
+        doc.flat(rect(0, 0, W, H), '#8E9CC8', 0.12)
+    elif weather == 'night':
+        # the room after dark, under its two ceiling lamps
+        doc.flat(rect(0, 0, W, H), '#2F2A5E', 0.3)
+        for x in (170, 470):
+            doc.line('M%d,0 V44' % x, INK, 2.5)
+            doc.fill('path d="M%d,44 L%d,44 L%d,80 L%d,80 Z"' % (x - 14, x + 14, x + 30, x - 30), '#F6C453', lw=3,
+                     off=2)
+            doc.glow(x, 120, 180, '#FFECA8', 0.5)
+        doc.glow(320, 760, 320, '#FFECA8', 0.3)
+
+
+def bg_art_room(doc):
+    art_room(doc, 'sunny')
+
+
+def bg_art_room_rain(doc):
+    art_room(doc, 'rain')
+
+
+def bg_art_room_night(doc):
+    art_room(doc, 'night')
+
+
+# ----------------------------------------------------------------------------------------------
+# The prize exhibition's hall (still 12's hall: the cream wall, the sand floor, gold frames under
+# spotlights), the day before the unveiling: every entry still under its cloth
+
+
+def covered_frame(doc, x, y, w, h, cloth):
+    """A gold frame on the wall with a cloth thrown over it, the frame's foot showing below."""
+    doc.fill(rect(x, y, w, h, 6), '#E8B45A', lw=4, off=6, sh='#C9933A')
+    d = smooth([(x - 10, y - 8), (x + w * 0.5, y - 18), (x + w + 10, y - 8), (x + w + 16, y + h * 0.55),
+                (x + w + 4, y + h * 0.86), (x + w * 0.72, y + h * 0.8), (x + w * 0.5, y + h * 0.9),
+                (x + w * 0.26, y + h * 0.8), (x - 4, y + h * 0.86), (x - 16, y + h * 0.55)],
+               closed=True, tension=0.35)
+    doc.fill('path d="%s"' % d, cloth, lw=3.5, off=8, hl=(x + w * 0.25, y + h * 0.12, w * 0.12, h * 0.05))
+    for t in (0.28, 0.5, 0.72):
+        doc.line('M%s,%s Q%s,%s %s,%s' % (f(x + w * t), f(y + 4), f(x + w * (t - 0.04)), f(y + h * 0.45),
+                                         f(x + w * t), f(y + h * 0.8)), shade(cloth), 3)
+
+
+def bg_exhibition_hall(doc):
+    rng = rng_for('exhibition_hall')
+    pr.wall(doc, 0, H, '#FFF8EC', stripe='#FFFDF7')
+    # the rail of spotlights under the ceiling, each lighting a frame
+    doc.fill(rect(-10, 70, 660, 16, 6), '#B3A8C9', lw=3, off=2)
+    for x, reach in ((90, 150), (320, 260), (550, 150)):
+        doc.flat('path d="M%d,100 L%d,100 L%d,%d L%d,%d Z"' % (x - 16, x + 16, x + reach, 700, x - reach, 700),
+                 '#FFF3C4', 0.3)
+        doc.fill(rect(x - 14, 80, 28, 30, 6), '#5D4E8C', lw=3, off=2)
+        doc.glow(x, 116, 60, '#FFF3C4', 0.7)
+    # the banner over the middle
+    with doc.G(320, 170):
+        doc.fill('path d="M-170,-30 L170,-30 L156,0 L170,30 L-170,30 L-156,0 Z"', '#C9577A', lw=3.5, off=4)
+        doc.text(0, 11, 'FESTIVAL ART PRIZE', 26, fill='#FFFDF7', outline=INK, outline_px=6)
+    # the entries either side, smaller, and his in the middle of the hall
+    covered_frame(doc, 20, 300, 130, 170, '#CFE8F7')
+    covered_frame(doc, 490, 300, 130, 170, '#CDEBD9')
+    covered_frame(doc, 30, 540, 110, 140, '#FFECA8')
+    covered_frame(doc, 500, 540, 110, 140, '#E3D6F5')
+    covered_frame(doc, 190, 270, 260, 380, '#EE8FA8')
+    for x, w in ((175, 290),):
+        doc.fill(rect(x + 95, 690, 100, 34, 5), '#FFFDF7', lw=3, off=3)
+        doc.line('M%d,703 h60 M%d,713 h40' % (x + 115, x + 125), '#CDB78F', 2.5)
+    pr.floor(doc, 960, H, '#E8D8B4')
+    # a soft shine on the polished floor under each light
+    for x, r in ((90, 90), (320, 150), (550, 90)):
+        doc.flat(ellipse(x, 1010, r, 24), '#FFFDF7', 0.45)
+    # the velvet rope in front of the middle painting
+    for x in (150, 490):
+        doc.shadow(x, 1010, 34, 9)
+        doc.fill(rect(x - 7, 820, 14, 190, 5), '#E8B45A', lw=3, off=2, sh='#C9933A')
+        doc.fill(ellipse(x, 1006, 30, 10), '#E8B45A', lw=3, off=2, sh='#C9933A')
+        doc.fill(circle(x, 814, 12), '#F6C453', lw=3, off=2)
+    doc.line('M156,832 Q320,900 484,832', INK, 12)
+    doc.line('M156,832 Q320,900 484,832', '#C9577A', 7)
+    # potted plants by the walls, a few sparkles in the light
+    for x in (40, 600):
+        pr.tree_foliage(doc, x, 860, 50, 70, '#8CCBA5')
+        doc.fill('path d="M%d,890 L%d,890 L%d,980 L%d,980 Z"' % (x - 36, x + 36, x + 26, x - 26), '#F7A86E', lw=3.5,
+                 off=4)
+    for _ in range(8):
+        doc.sparkle(rng.uniform(60, 580), rng.uniform(230, 760), rng.uniform(5, 8), '#FFECA8', 2)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -1137,8 +1318,13 @@ BACKGROUNDS = {
     'bg_rooftop': bg_rooftop,
     'bg_library': bg_library,
     'bg_music_room': bg_music_room,
+    'bg_music_room_storm': bg_music_room_storm,
+    'bg_music_room_night': bg_music_room_night,
     'bg_art_room': bg_art_room,
+    'bg_art_room_rain': bg_art_room_rain,
+    'bg_art_room_night': bg_art_room_night,
     'bg_schoolyard': bg_schoolyard,
+    'bg_exhibition_hall': bg_exhibition_hall,
     'bg_shrine_dusk': bg_shrine_dusk,
     'bg_street_rain': bg_street_rain,
     'bg_town_evening': bg_town_evening,
