@@ -13,6 +13,7 @@
 #include "Classes/GameDialog/ModalLayer.h"
 #include "Classes/GameDialog/ScratchDialogCreator.h"
 #include "Classes/GameDialog/ItemDialogCreator.h"
+#include "Classes/GameDialog/PicBookDialogCreator.h"
 #include "Classes/GameDialog/QuestDialogCreator.h"
 #include "Classes/GameDialog/SettingDialogCreator.h"
 #include "engine/base/Log.h"
@@ -432,6 +433,7 @@ bool MenuLayer::openMenuTarget(int tag) {
     if (tag == kSettings) return ModalLayer::open(SettingDialogCreator::createLayer());
     if (tag == kItems) return ModalLayer::open(itemDialogCreator::createLayer());
     if (tag == kQuests) return ModalLayer::open(QuestDialogCreator::createLayer());
+    if (tag == kPictureBook) return ModalLayer::open(PicBookDialogCreator::createLayer(1, true));
     // Each dialog's own work wires its button here.
     static const char* const kWaiting[] = {"the picture book", "the story list"};
     if (tag < kPictureBook || tag >= kItems) return false;

@@ -8,6 +8,7 @@
 #include "Classes/Common/Notifications.h"
 #include "Classes/Common/PointManager.h"
 #include "Classes/GameDialog/GeneralDialog.h"
+#include "Classes/GameDialog/PicBookDialog.h"
 #include "Classes/GameDialog/SettingDialog.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGameContract.h"
@@ -278,6 +279,11 @@ TEST_F(Menu, BadgesFollowTheirNotifications) {
     press(menu->getChildByTag(MenuLayer::kPictureBook));
     EXPECT_FALSE(menu->getBadge(0)->isVisible());
     EXPECT_TRUE(menu->getBadge(3)->isVisible());
+    ASSERT_EQ(dialogs->getChildrenCount(), 1u);
+    auto* book = dynamic_cast<PicBookDialog*>(dialogs->getChildren().at(0));
+    ASSERT_NE(book, nullptr) << "the book button opens the picture book";
+    EXPECT_EQ(book->getTab(), 1);
+    book->hide();  // it covers the menu
     press(menu->getChildByTag(MenuLayer::kQuests));
     EXPECT_FALSE(menu->getBadge(3)->isVisible());
     EXPECT_EQ(effects(), (std::vector<std::string>{"Sounds/menu.mp3", "Sounds/menu.mp3"}));

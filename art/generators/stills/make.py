@@ -23,6 +23,7 @@ import backgrounds  # noqa: E402
 import dialogs  # noqa: E402
 import extras  # noqa: E402
 import forms  # noqa: E402
+import picbook  # noqa: E402
 import scenes  # noqa: E402
 from svgkit import INK, Doc, rect, circle  # noqa: E402
 
@@ -216,6 +217,7 @@ def outputs():
         out['ccbResources/PicBookDialog/PicBookStill.sheet/omake_02_%s.png.svg' % who] = (
             lambda w=who: extra_doc(2, w))
     out.update(dialogs.outputs())
+    out.update(picbook.outputs(load('gameInfo/PicBookEnemyCharacter.plist')))
     listed = manifest_backgrounds()
     for name, later in sorted(listed.items()):
         if not later and name not in backgrounds.BACKGROUNDS:
