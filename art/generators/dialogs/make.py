@@ -375,11 +375,12 @@ def scratch_sheet():
     sh.frame('scratch_item_bell.png', 120, 120, mope_bell(sh, 60, 62, 1.15))
     sh.frame('scratch_1.png', 64, 44, count_badge(sh, 64, '×1', P['rose']))
     sh.frame('scratch_10.png', 84, 44, count_badge(sh, 84, '×10', P['rose']))
-    plate = sh.shaded(rrect(4, 4, 472, 352, 36), P['paper'], lw=4, dx=-4, dy=-5)
-    plate += '<rect x="20" y="20" width="440" height="320" rx="26" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="2 10" stroke-linecap="round"/>' % P['gold']
-    plate += ''.join(sparkle(x, y, r, c) for x, y, r, c in ((44, 44, 13, P['butter']), (436, 46, 11, P['blush']),
-                                                              (40, 314, 10, P['blush']), (440, 312, 13, P['butter'])))
-    sh.frame('scratch_result.png', 480, 360, plate)
+    # Wide enough to cover the six slots when the prize shows.
+    plate = sh.shaded(rrect(4, 4, 552, 364, 36), P['paper'], lw=4, dx=-4, dy=-5)
+    plate += '<rect x="20" y="20" width="520" height="332" rx="26" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="2 10" stroke-linecap="round"/>' % P['gold']
+    plate += ''.join(sparkle(x, y, r, c) for x, y, r, c in ((44, 44, 13, P['butter']), (516, 46, 11, P['blush']),
+                                                              (40, 326, 10, P['blush']), (520, 324, 13, P['butter'])))
+    sh.frame('scratch_result.png', 560, 372, plate)
     sh.frame('scratch_btn.png', 240, 88, pill(sh, 240, 88, P['rose']))
     sh.frame('scratch_btn_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
     os.makedirs(os.path.join(ROOT, 'Scratch'), exist_ok=True)
