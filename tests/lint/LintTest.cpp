@@ -185,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"SpRareOutsideTheExtras",
                [](const Content& c) { c.edit("gameInfo/PicBookEnemyCharacter.plist", [](Value& r) { r / 7 / "no" = Value(11); }); },
                {"gameInfo/PicBookEnemyCharacter.plist: [7].no: an sp_rare prey must have number 4, 5 or 6 (the picture book's extras)"}},
+        Broken{"LongStillButton",
+               [](const Content& c) {
+                   c.edit(kChars, [](Value& r) { r / "storyStill" / 1 / "stillBtnPath" = Value(std::string(46, 'b') + ".png"); });
+               },
+               {"gameInfo/AllCharacters.plist: storyStill[1].stillBtnPath: warning: 50 characters or more"}},
         Broken{"UnknownRarity",
                [](const Content& c) {
                    c.edit("gameInfo/PicBookEnemyCharacter.plist", [](Value& r) { r / 4 / "rarity" = Value("rear"); });

@@ -37,7 +37,8 @@ constexpr const char* kStorySheet = "ccbResources/StoryDialog/Story.plist";
 constexpr const char* kItemSheet = "ccbResources/ItemDialog/ItemDialog.plist";
 constexpr const char* kPreyIconSheet = "ccbResources/PicBookDialog/PicBookEnemyIcons.plist";
 
-// The still tab copies keys and frame names into 50-character buffers.
+// Still keys and button frames of 50 characters or more work, but stay within what older builds
+// of the still tab could hold.
 constexpr std::size_t kMaxStillName = 49;
 constexpr int kOpeningTexts = 9;
 
@@ -486,14 +487,14 @@ void ContentLinter::checkStills() {
         if (key) {
             _stillKeys.push_back(key->asString());
             if (key->asString().size() > kMaxStillName)
-                _report->error(kAllCharacters, s.pathOf("key"), "longer than 49 characters");
+                _report->warning(kAllCharacters, s.pathOf("key"), "50 characters or more");
             if (!s.has("default_open") && !unlockable(key->asString()))
                 _report->warning(kAllCharacters, s.pathOf("key"),
                                  "no conversation the game plays has the key " + quoted(key->asString()) + ": the still never unlocks");
         }
         if (button) {
             if (button->asString().size() > kMaxStillName)
-                _report->error(kAllCharacters, s.pathOf("stillBtnPath"), "longer than 49 characters");
+                _report->warning(kAllCharacters, s.pathOf("stillBtnPath"), "50 characters or more");
             _assets.checkFrame(*_report, kAllCharacters, s.pathOf("stillBtnPath"), kStillSheet, button->asString());
         }
         if (no) {
