@@ -16,6 +16,7 @@
 #include "Classes/GameDialog/PicBookDialogCreator.h"
 #include "Classes/GameDialog/QuestDialogCreator.h"
 #include "Classes/GameDialog/SettingDialogCreator.h"
+#include "Classes/GameDialog/StoryDialogCreator.h"
 #include "engine/base/Log.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -434,10 +435,7 @@ bool MenuLayer::openMenuTarget(int tag) {
     if (tag == kItems) return ModalLayer::open(itemDialogCreator::createLayer());
     if (tag == kQuests) return ModalLayer::open(QuestDialogCreator::createLayer());
     if (tag == kPictureBook) return ModalLayer::open(PicBookDialogCreator::createLayer(1, true));
-    // Each dialog's own work wires its button here.
-    static const char* const kWaiting[] = {"the picture book", "the story list"};
-    if (tag < kPictureBook || tag >= kItems) return false;
-    engine::log("MenuLayer::onMenu: %s is not available yet", kWaiting[tag]);
+    if (tag == kStoryList) return ModalLayer::open(StoryDialogCreator::createLayer());
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "Classes/GameDialog/ItemDialogCreator.h"
 #include "Classes/GameDialog/ItemUseDialogCreator.h"
 #include "Classes/GameDialog/QuestDialogCreator.h"
+#include "Classes/GameDialog/StoryDialogCreator.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
 #include "DialogFixture.h"
@@ -128,6 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
         SceneClass{"QuestDialog", "QuestDialog", QuestDialog::kSceneFile, [] { return held(QuestDialogCreator::createLayer()); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<QuestDialog*>(n)->getDialogBase(); },
                    "dialogBase", "Sprite", "member = dialogBase", "Sprite dialogBase {", "Node dialogBase {", "Node"},
+        SceneClass{"StoryDialog", "StoryDialog", StoryDialog::kSceneFile, [] { return held(StoryDialogCreator::createLayer()); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<StoryDialog*>(n)->getDialogBase(); },
+                   "dialogBase", "Sprite", "member = dialogBase", "Sprite dialogBase {", "Node dialogBase {", "Node"},
+        SceneClass{"StoryContents", "StoryContents", StoryContents::kSceneFile,
+                   [] {
+                       return held(engine::SceneFile::readAs<StoryContents>(StoryContents::kSceneFile,
+                                                                            StoryContents::kClassName));
+                   },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<StoryContents*>(n)->getStoryButton(); },
+                   "StoryButton", "Layer", "member = StoryButton", "Layer StoryButton {", "Sprite StoryButton {",
+                   "Sprite"},
         SceneClass{"TypewriterView", "Typewriter::TypewriterView", Typewriter::TypewriterView::kSceneFile,
                    [] { return held(Typewriter::TypewriterView::createFromFile()); },
                    [](engine::Node* n) -> engine::Node* {

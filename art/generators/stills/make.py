@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the stills, their share pictures, the still tab's buttons, the forms
-for the evolution dialog, the picture book's extras and the conversations' backgrounds under
+for the evolution dialog, the picture book's extras, the story list's art and the conversations' backgrounds under
 art/pictures/.
 
     python3 art/generators/stills/make.py [--check]
@@ -25,6 +25,7 @@ import extras  # noqa: E402
 import forms  # noqa: E402
 import picbook  # noqa: E402
 import scenes  # noqa: E402
+import storylist  # noqa: E402
 from svgkit import INK, Doc, rect, circle  # noqa: E402
 
 REPO = os.path.normpath(os.path.join(HERE, '..', '..', '..'))
@@ -218,6 +219,7 @@ def outputs():
             lambda w=who: extra_doc(2, w))
     out.update(dialogs.outputs())
     out.update(picbook.outputs(load('gameInfo/PicBookEnemyCharacter.plist')))
+    out.update(storylist.outputs())
     listed = manifest_backgrounds()
     for name, later in sorted(listed.items()):
         if not later and name not in backgrounds.BACKGROUNDS:

@@ -1,0 +1,3 @@
+#include "Classes/GameDialog/StoryDialogCreator.h"
+
+StoryDialog* StoryDialogCreator::createLayer() { return engine::SceneFile::readAs<StoryDialog>(StoryDialog::kSceneFile); }
