@@ -10,6 +10,7 @@ import math
 import random
 
 import props as pr
+import scenes
 from svgkit import INK, P, f, shade, smooth, rect, circle, ellipse, poly
 
 W, H = 640, 1386
@@ -760,7 +761,34 @@ def covered_frame(doc, x, y, w, h, cloth):
                                          f(x + w * t), f(y + h * 0.8)), shade(cloth), 3)
 
 
-def bg_exhibition_hall(doc):
+def open_frame(doc, x, y, w, h, painting):
+    """A gold frame on the wall with its painting showing."""
+    doc.fill(rect(x, y, w, h, 6), '#E8B45A', lw=4, off=6, sh='#C9933A')
+    doc.fill(rect(x + 12, y + 12, w - 24, h - 24, 3), '#FFFDF7', lw=3, off=3)
+    cid = doc.clip(rect(x + 18, y + 18, w - 36, h - 36))
+    with doc.G(clip=cid):
+        painting(x + 18, y + 18, w - 36, h - 36)
+
+
+def painting_sea(doc):
+    def draw(x, y, w, h):
+        pr.sky(doc, [(0, '#CFE8F7'), (1, '#FFF8EC')], x, y, w, h * 0.6)
+        doc.flat(rect(x, y + h * 0.6, w, h * 0.4), '#8EC1E8')
+        doc.fill(circle(x + w * 0.3, y + h * 0.3, 14), '#FFECA8', lw=2.5, off=2)
+    return draw
+
+
+def painting_night(doc):
+    def draw(x, y, w, h):
+        pr.sky(doc, [(0, '#5D4E8C'), (1, '#A98BD9')], x, y, w, h)
+        pr.moon(doc, x + w * 0.65, y + h * 0.3, 12, crescent=True)
+        doc.flat('path d="M%s,%s Q%s,%s %s,%s V%s H%s Z"' % (f(x), f(y + h * 0.8), f(x + w * 0.5), f(y + h * 0.6),
+                                                            f(x + w), f(y + h * 0.78), f(y + h), f(x)), '#5E9E7E')
+    return draw
+
+
+def exhibition_hall(doc, unveiled):
+    """The prize exhibition's hall: every entry under its cloth, or (unveiled) the cloths off."""
     rng = rng_for('exhibition_hall')
     pr.wall(doc, 0, H, '#FFF8EC', stripe='#FFFDF7')
     # the rail of spotlights under the ceiling, each lighting a frame
@@ -775,14 +803,23 @@ def bg_exhibition_hall(doc):
         doc.fill('path d="M-170,-30 L170,-30 L156,0 L170,30 L-170,30 L-156,0 Z"', '#C9577A', lw=3.5, off=4)
         doc.text(0, 11, 'FESTIVAL ART PRIZE', 26, fill='#FFFDF7', outline=INK, outline_px=6)
     # the entries either side, smaller, and his in the middle of the hall
-    covered_frame(doc, 20, 300, 130, 170, '#CFE8F7')
-    covered_frame(doc, 490, 300, 130, 170, '#CDEBD9')
-    covered_frame(doc, 30, 540, 110, 140, '#FFECA8')
-    covered_frame(doc, 500, 540, 110, 140, '#E3D6F5')
-    covered_frame(doc, 190, 270, 260, 380, '#EE8FA8')
-    for x, w in ((175, 290),):
-        doc.fill(rect(x + 95, 690, 100, 34, 5), '#FFFDF7', lw=3, off=3)
-        doc.line('M%d,703 h60 M%d,713 h40' % (x + 115, x + 125), '#CDB78F', 2.5)
+    frames = ((20, 300, 130, 170, '#CFE8F7', painting_flowers), (490, 300, 130, 170, '#CDEBD9', painting_hills),
+              (30, 540, 110, 140, '#FFECA8', painting_sea), (500, 540, 110, 140, '#E3D6F5', painting_night))
+    for x, y, w, h, cloth, painting in frames:
+        if unveiled:
+            open_frame(doc, x, y, w, h, painting(doc))
+        else:
+            covered_frame(doc, x, y, w, h, cloth)
+    if unveiled:
+        open_frame(doc, 190, 270, 260, 380, lambda x, y, w, h: scenes.the_painting(doc, x, y, w, h))
+    else:
+        covered_frame(doc, 190, 270, 260, 380, '#EE8FA8')
+    # the card under his: its title shows once the cloth is off
+    doc.fill(rect(270, 690, 100, 34, 5), '#FFFDF7', lw=3, off=3)
+    if unveiled:
+        doc.text(320, 714, 'Brave', 20, fill=INK)
+    else:
+        doc.line('M290,703 h60 M300,713 h40', '#CDB78F', 2.5)
     pr.floor(doc, 960, H, '#E8D8B4')
     # a soft shine on the polished floor under each light
     for x, r in ((90, 90), (320, 150), (550, 90)):
@@ -800,8 +837,20 @@ def bg_exhibition_hall(doc):
         pr.tree_foliage(doc, x, 860, 50, 70, '#8CCBA5')
         doc.fill('path d="M%d,890 L%d,890 L%d,980 L%d,980 Z"' % (x - 36, x + 36, x + 26, x - 26), '#F7A86E', lw=3.5,
                  off=4)
+    if unveiled:
+        # the cloths, folded over the rope's posts
+        for x, c in ((150, '#EE8FA8'), (490, '#CFE8F7')):
+            doc.fill('path d="M%d,830 q18,-14 36,0 l-6,70 q-12,8 -24,0 Z"' % (x - 18), c, lw=3, off=3)
     for _ in range(8):
         doc.sparkle(rng.uniform(60, 580), rng.uniform(230, 760), rng.uniform(5, 8), '#FFECA8', 2)
+
+
+def bg_exhibition_hall(doc):
+    exhibition_hall(doc, unveiled=False)
+
+
+def bg_exhibition_hall_open(doc):
+    exhibition_hall(doc, unveiled=True)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -1052,13 +1101,21 @@ def shop_row(doc, sgn, bounds, first):
         doc.text(sx, sy + 5 * k, name, 16 * k, fill=INK)
 
 
-def bg_town_evening(doc):
-    rng = rng_for('town_evening')
-    pr.sky(doc, [(0, '#A98BD9'), (0.3, '#F4B7C8'), (0.45, '#FFD2B0'), (1, '#FFE9C6')], 0, 0, W, H)
-    doc.glow(VX, 580, 260, '#FFF3C4', 0.95)
-    doc.fill(circle(VX, 585, 46), '#FFD27A', lw=3, off=5)
-    pr.cloud(doc, 140, 180, 0.9, '#FFF1F4', 0.9)
-    pr.cloud(doc, 500, 120, 0.7, '#FFF1F4', 0.9)
+def town_street(doc, lit):
+    """The shopping street at sunset, or (lit) just after it, when the lanterns come on."""
+    rng = rng_for('town_evening' if not lit else 'town_lanterns')
+    if lit:
+        pr.sky(doc, [(0, '#5D4E8C'), (0.3, '#A98BD9'), (0.45, '#F4B7C8'), (1, '#FFD2B0')], 0, 0, W, H)
+        pr.stars(doc, rng, 14, 0, 0, W, 260)
+        doc.glow(VX, 600, 240, '#FFD2B0', 0.8)
+        pr.cloud(doc, 140, 180, 0.9, '#C9B6EA', 0.8)
+        pr.cloud(doc, 500, 120, 0.7, '#C9B6EA', 0.8)
+    else:
+        pr.sky(doc, [(0, '#A98BD9'), (0.3, '#F4B7C8'), (0.45, '#FFD2B0'), (1, '#FFE9C6')], 0, 0, W, H)
+        doc.glow(VX, 580, 260, '#FFF3C4', 0.95)
+        doc.fill(circle(VX, 585, 46), '#FFD27A', lw=3, off=5)
+        pr.cloud(doc, 140, 180, 0.9, '#FFF1F4', 0.9)
+        pr.cloud(doc, 500, 120, 0.7, '#FFF1F4', 0.9)
     pr.town(doc, 600, '#D7A9C4', '#FFF3C4', w=W, h=40)
     # the road, its paving, the shops either side
     doc.flat(poly([street_pt(-HALF, 0, 30), street_pt(HALF, 0, 30), street_pt(HALF, 0, 0.4), street_pt(-HALF, 0, 0.4)]),
@@ -1069,10 +1126,14 @@ def bg_town_evening(doc):
     bounds = (0.7, 1.1, 1.6, 2.3, 3.3, 4.8, 7.0, 10.0, 14.0)
     shop_row(doc, -1, bounds, 0)
     shop_row(doc, 1, bounds, 3)
-    # the low sun down the end of the street
-    doc.glow(VX, 600, 220, '#FFE2A8', 0.7)
-    doc.flat(rect(0, 0, W, H), doc.lin([(0, '#F7A86E', 0), (0.45, '#F7A86E', 0.1), (1, '#F7A86E', 0.04)]))
-    # strings of lanterns across the street, not lit yet
+    if lit:
+        # the sun just gone: the street in violet dusk
+        doc.flat(rect(0, 0, W, H), doc.lin([(0, '#5D4E8C', 0.05), (0.45, '#5D4E8C', 0.26), (1, '#5D4E8C', 0.18)]))
+    else:
+        # the low sun down the end of the street
+        doc.glow(VX, 600, 220, '#FFE2A8', 0.7)
+        doc.flat(rect(0, 0, W, H), doc.lin([(0, '#F7A86E', 0), (0.45, '#F7A86E', 0.1), (1, '#F7A86E', 0.04)]))
+    # strings of lanterns across the street, lit or not yet
     colours = ('#EE8FA8', '#F7A86E', '#F6C453', '#F9C6D0')
     for j, z in enumerate((9.0, 6.0, 4.0, 2.7, 1.8)):
         (x0, y0), (x1, y1) = street_pt(-HALF, 320, z), street_pt(HALF, 320, z)
@@ -1083,8 +1144,19 @@ def bg_town_evening(doc):
             t = (i + 0.5) / n
             xx = x0 + (x1 - x0) * t
             yy = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * (y0 + sag * 2) + t * t * y1
-            pr.lantern(doc, xx, yy + 4, 0.4 * LENS / z, colours[(i + j) % 4], lit=False)
-    pr.petals(doc, rng, 8, 0, 200, W, 1000, colours=('#FFFFFF', '#FFECA8'))
+            pr.lantern(doc, xx, yy + 4, 0.4 * LENS / z, colours[(i + j) % 4], lit=lit)
+    if lit:
+        pr.glow_dots(doc, rng, 10, 0, 300, W, 1000)
+    else:
+        pr.petals(doc, rng, 8, 0, 200, W, 1000, colours=('#FFFFFF', '#FFECA8'))
+
+
+def bg_town_evening(doc):
+    town_street(doc, lit=False)
+
+
+def bg_town_lanterns(doc):
+    town_street(doc, lit=True)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -1325,9 +1397,11 @@ BACKGROUNDS = {
     'bg_art_room_night': bg_art_room_night,
     'bg_schoolyard': bg_schoolyard,
     'bg_exhibition_hall': bg_exhibition_hall,
+    'bg_exhibition_hall_open': bg_exhibition_hall_open,
     'bg_shrine_dusk': bg_shrine_dusk,
     'bg_street_rain': bg_street_rain,
     'bg_town_evening': bg_town_evening,
+    'bg_town_lanterns': bg_town_lanterns,
     'bg_lantern_workshop': bg_lantern_workshop,
     'bg_tree_house': bg_tree_house,
     'bg_festival_night': bg_festival_night,
