@@ -435,6 +435,7 @@ TEST_F(PicBookTest, SharesAndTheClose) {
     EXPECT_EQ(host->callsOf("showShareCharaDialogJava").size(), 2u) << "a still share is not a picture-book share";
 
     audio->clear();
+    engine::LogCapture log;
     tap(viewer->getView()->getCloseButton());
     tap(viewer->getView()->getCloseButton());  // a second press while closing changes nothing
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Sounds/cancell.mp3", "Sounds/cancell.mp3"}));
@@ -442,6 +443,8 @@ TEST_F(PicBookTest, SharesAndTheClose) {
     EXPECT_EQ(viewer->getParent(), d);
     seconds(0.35);
     EXPECT_EQ(d->getChildByTag(PicBookDialog::kViewerTag), nullptr);
+    EXPECT_EQ(log.count("PopupBase::hide"), 1u) << "closed once";
+    EXPECT_EQ(log.count("textAllSkip::"), 1u);
     EXPECT_EQ(d->getParent(), container) << "the book stays open on its still tab";
     EXPECT_EQ(d->getTab(), 2);
 }
