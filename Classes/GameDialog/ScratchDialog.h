@@ -5,7 +5,9 @@
 // children tagged 1 to 6), at most one a square; a picture beyond the sixth is hidden and
 // logged, never waited on. A Mope Bell picture (tag 0) becomes a single wish stone (tag 1) on one
 // random bit. Each square's foil is cut into cells: a scratch event ("onCover": the square's
-// control, touch down or drag) clears the cells under the finger. The first event on a square
+// control, touch down or drag) clears the cells under the finger. Cells are plain sprites of the
+// foil's frame, batched like any sprite and visible in the scene graph; a render target erased
+// by a blend mode would need a renderer feature the headless and window backends do not share. The first event on a square
 // decides the card: its prize is the picture dealt under that square (the control's tag where
 // none lies), the card stops taking new squares, the rest of the foil fades in 1 s and 0.3 s later
 // the prize shows with a trumpet. "onClose" pays the prize (tag 1 or 10: that many wish stones
