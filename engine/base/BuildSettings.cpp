@@ -1,6 +1,8 @@
 #include "engine/base/BuildSettings.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "orvane/BuildSettings.h"
 
@@ -35,7 +37,19 @@ std::string buildSetting(BuildSetting which) {
     return {};
 }
 
-std::string builtResourceDir() { return fromEnv("ORVANE_RESOURCE_DIR", ORVANE_RESOURCE_DIR); }
+std::string builtResourceDir() {
+    if (const char* v = std::getenv("ORVANE_RESOURCE_DIR")) return v;
+    // An installed copy keeps its tree beside its own bin/, wherever the prefix is; the build
+    // tree has none there and keeps the folder it was built with.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share/orvane/Resources";
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return ORVANE_RESOURCE_DIR;
+}
 std::string sourceDir() { return fromEnv("ORVANE_SOURCE_DIR", ORVANE_SOURCE_DIR); }
 
 }  // namespace engine

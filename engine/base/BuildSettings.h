@@ -26,7 +26,9 @@ enum class BuildSetting {
 
 std::string buildSetting(BuildSetting which);
 
-// The folder of the build's resource tree (where orvane-assets writes), and of the sources.
+// The folder of the resource tree: ORVANE_RESOURCE_DIR from the environment when set, else
+// share/orvane/Resources beside the executable's bin/ folder when there (an installed copy),
+// else the build's tree (where orvane-assets writes). And the folder of the sources.
 std::string builtResourceDir();
 std::string sourceDir();
 
