@@ -520,7 +520,7 @@ def music_stand(doc, x, y, s=1.0):
 
 def music_room(doc, weather):
     """The music room; weather is 'dusk' (clear, a crescent moon), 'storm' (rain streaming down dark
-    glass, the lamps lit) or 'night' (after the rain: a full moon, the room dark but for it)."""
+    glass, no lamp lit) or 'night' (after the rain: a full moon, the room dark but for it)."""
     rng = rng_for('music_room' if weather == 'dusk' else 'music_room_' + weather)
     if weather == 'night':
         pr.wall(doc, 0, H, '#2F2A5E', stripe='#372F6B')
@@ -593,14 +593,10 @@ def music_room(doc, weather):
         for x, y in ((420, 300), (580, 480), (150, 520)):
             doc.sparkle(x, y, 8, '#FFFDF7', 2.5)
     elif weather == 'storm':
-        # the grey afternoon pressing in, the lamps lit against it
-        doc.flat(rect(0, 0, W, H), '#3E4F8E', 0.22)
-        for x in (170, 470):
-            doc.line('M%d,0 V40' % x, INK, 2.5)
-            doc.fill('path d="M%d,40 L%d,40 L%d,76 L%d,76 Z"' % (x - 14, x + 14, x + 30, x - 30), '#F6C453', lw=3,
-                     off=2)
-            doc.glow(x, 110, 170, '#FFECA8', 0.45)
-        doc.glow(320, 800, 300, '#FFF3C4', 0.3)
+        # the storm's grey pressing in; no lamp lit, only the windows' cold light on the floor
+        doc.flat(rect(0, 0, W, H), '#3E4F8E', 0.25)
+        for x in (70, 370):
+            doc.flat('path d="M%d,610 L%d,610 L%d,1100 L%d,1100 Z"' % (x, x + 200, x + 260, x - 20), '#CFE8F7', 0.12)
     else:
         # no light but the moon's: a pale path from the window across the floor to the piano
         doc.flat(rect(0, 0, W, H), '#1F1B45', 0.3)
