@@ -6,9 +6,11 @@
 
 #include "Classes/Common/Characters/Character.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/GameDialog/DailyBonusDialogCreator.h"
 #include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
 #include "Classes/GameDialog/EvolutionDialogCreator.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
+#include "Classes/GameDialog/ScratchDialogCreator.h"
 #include "Classes/GameDialog/ItemDialogCreator.h"
 #include "Classes/GameDialog/ItemUseDialogCreator.h"
 #include "Classes/GameDialog/QuestDialogCreator.h"
@@ -140,6 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](engine::Node* n) -> engine::Node* { return static_cast<StoryContents*>(n)->getStoryButton(); },
                    "StoryButton", "Layer", "member = StoryButton", "Layer StoryButton {", "Sprite StoryButton {",
                    "Sprite"},
+        SceneClass{"DailyBonusDialog", "DailyBonusDialog", DailyBonusDialog::kSceneFile,
+                   [] { return held(DailyBonusDialogCreator::createLayer()); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<DailyBonusDialog*>(n)->getDialogBase(); },
+                   "dialogBase", "Sprite", "member = dialogBase", "Sprite dialogBase {", "Node dialogBase {", "Node"},
+        SceneClass{"ScratchDialog", "ScratchDialog", ScratchDialog::kSceneFile,
+                   [] { return held(ScratchDialogCreator::createLayer()); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<ScratchDialog*>(n)->getDialogBase(); },
+                   "dialogBase", "Sprite", "member = dialogBase", "Sprite dialogBase {", "Node dialogBase {", "Node"},
         SceneClass{"TypewriterView", "Typewriter::TypewriterView", Typewriter::TypewriterView::kSceneFile,
                    [] { return held(Typewriter::TypewriterView::createFromFile()); },
                    [](engine::Node* n) -> engine::Node* {
