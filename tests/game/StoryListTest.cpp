@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
@@ -257,7 +258,10 @@ TEST_P(StoryReplay, ReadToTheEndInsideTheListBringsTheListBackWithTheGameMusicAn
     EXPECT_EQ(t->getCloseTag(), r.no);
     const engine::Vec2 offset = d->getScrollView()->getContentOffset();
 
-    // The taps on the text box reach the conversation, not the list that claims every touch.
+    // A drag over the conversation does not scroll the list beneath it, and the taps on the text
+    // box reach the conversation, not the list that claims every touch.
+    ASSERT_TRUE(runUntil([&] { return talk(d) && talk(d)->getTypewriterNode(); }, 10));
+    swipe({300, 700}, {300, 500}, 6);
     readTalk(d);
     ASSERT_TRUE(runUntil([&] { return !talk(d); }, 10));
     EXPECT_EQ(d->getScrollView()->getContentOffset(), offset);
@@ -280,7 +284,7 @@ TEST_P(StoryReplay, ReadToTheEndInsideTheListBringsTheListBackWithTheGameMusicAn
 INSTANTIATE_TEST_SUITE_P(Stories, StoryReplay,
                          ::testing::Values(Replay{"MainStory", 2, "sub_evolution_2_66"},
                                            Replay{"SideStory", 9, "before_evolution_6b"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StoryList, ASkippedGameClearStoryStaysInTheListWithTheGameMusic) {
     data().setOpenStory("gameclear_7b", true);
@@ -313,10 +317,15 @@ TEST_F(StoryList, TheCloseButtonPlaysItsSoundAndRemovesTheList) {
     ASSERT_NE(d, nullptr);
     engine::Node* close = named(d, "closeButton");
     ASSERT_NE(close, nullptr);
+    int bonusAsked = 0;
+    common::SimFunc::setDailyBonusDialogHooks({[] { return false; }, [&] { ++bonusAsked; }});
+    data().setGrantDailyBonus(false);
     tap(close);
     seconds(0.1);
     EXPECT_TRUE(playedEffect("Sounds/cancell.mp3"));
     EXPECT_FALSE(listOpen());
+    // Today's bonus not taken yet: closing asks for it.
+    EXPECT_EQ(bonusAsked, 1);
 }
 
 TEST_F(StoryList, ThePrologueReplaysTheOpeningAndEndsInTheGameWithoutTheWelcomeConversation) {

@@ -89,6 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Gesture{"Missed", false, true, {150, 100}, {150, 100}, ""},
                       Gesture{"TapInAView", true, true, {100, 100}, {100, 100}, "began ended"},
                       Gesture{"DragInAView", true, true, {100, 100}, {100, 140}, "began moved cancelled"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
