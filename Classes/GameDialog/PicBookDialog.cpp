@@ -147,17 +147,17 @@ void PicBookDialog::setCharaScrollContents() {
         const bool open = !special || common::DataManager::getInstance()->haveEnemy(stringOf(entry, "key"));
         const std::string frame = open ? format("%s_icon_no%02d.png", rarity, no)
                                        : (rarity == "rare" ? "enemy_rare_icon_lock.png" : "enemy_sp_rare_icon_lock.png");
-        engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame);
-        if (!picture) continue;
-        engine::ControlButton* button = engine::ControlButton::create(picture);
+        engine::Button* button = engine::Button::create(frame);
+        if (!button) continue;
         button->setTag(no);
         button->setEnabled(open);
         const int column = static_cast<int>(i % 3);
         const int row = top - static_cast<int>(i / 3);
         const engine::Size size = button->getContentSize();
         button->setPosition(20 + 150 * column + size.width / 2, 169 * row - 80 - size.height / 2);
-        button->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
-                           [this, entry](engine::Ref*, engine::Control::EventType) { setCharaDetails(entry); });
+        button->addTouchEventListener([this, entry](engine::Ref*, engine::Button::TouchEventType type) {
+            if (type == engine::Button::TouchEventType::ENDED) setCharaDetails(entry);
+        });
         _scrollPosition->addChild(button);
     }
 }
@@ -307,17 +307,15 @@ void PicBookDialog::setStillScrollContents() {
         const bool open = hasKey(entry, "default_open") || common::DataManager::getInstance()->openedStory(key);
         engine::log(open ? "ストーリー解放:%s" : "ストーリーみてない:%s", key.c_str());
         if (open) ++opened;
-        engine::Sprite* picture =
-            engine::Sprite::createWithSpriteFrameName(open ? stringOf(entry, "stillBtnPath") : "str_bt_lock.png");
-        if (!picture) continue;
-        engine::ControlButton* button = engine::ControlButton::create(picture);
+        engine::Button* button = engine::Button::create(open ? stringOf(entry, "stillBtnPath") : "str_bt_lock.png");
+        if (!button) continue;
         button->setTag(intOf(entry, "no"));
         button->setEnabled(open);
-        button->setZoomOnTouchDown(false);
         const engine::Size size = button->getContentSize();
         button->setPosition(5 + size.width / 2, kStillRow * (n + 1 - i) - size.height / 2);
-        button->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
-                           [this, key](engine::Ref*, engine::Control::EventType) { openStill(key); });
+        button->addTouchEventListener([this, key](engine::Ref*, engine::Button::TouchEventType type) {
+            if (type == engine::Button::TouchEventType::ENDED) openStill(key);
+        });
         _stillScrollView->addChild(button);
     }
     engine::log("openCnt:%d afterBtnCnt:%d", opened, n);

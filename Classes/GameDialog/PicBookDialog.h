@@ -17,6 +17,7 @@
 #include "Classes/GameDialog/SceneDialog.h"
 #include "engine/base/Value.h"
 #include "engine/render/Label.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/ScrollView.h"
 

@@ -18,6 +18,7 @@
 #include "Classes/Still/StillLayer.h"
 #include "Classes/Still/StillView.h"
 #include "engine/base/Log.h"
+#include "engine/ui/Button.h"
 
 using namespace dialogs_test;
 using common::DataManager;
@@ -44,12 +45,12 @@ protected:
         host->clear();
         return d;
     }
-    static engine::ControlButton* icon(PicBookDialog* d, int no) {
-        return dynamic_cast<engine::ControlButton*>(d->getScrollPosition()->getChildByTag(no));
+    static engine::Button* icon(PicBookDialog* d, int no) {
+        return dynamic_cast<engine::Button*>(d->getScrollPosition()->getChildByTag(no));
     }
-    static bool shows(engine::ControlButton* b, const std::string& frame) {
+    static bool shows(engine::Button* b, const std::string& frame) {
         engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
-        return b && f && b->getBackgroundSprite() && b->getBackgroundSprite()->isFrameDisplayed(f);
+        return b && f && b->getNormalSprite() && b->getNormalSprite()->isFrameDisplayed(f);
     }
     static bool showsFrame(engine::Sprite* s, const std::string& frame) {
         engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
@@ -82,7 +83,7 @@ protected:
         engine::ScrollView* view = d->getStillScrollView();
         EXPECT_NE(view, nullptr);
         if (!view) return nullptr;
-        auto* first = dynamic_cast<engine::ControlButton*>(view->getContainer()->getChildByTag(1));
+        auto* first = dynamic_cast<engine::Button*>(view->getContainer()->getChildByTag(1));
         EXPECT_NE(first, nullptr);
         if (!first) return nullptr;
         tap(first);
@@ -107,7 +108,7 @@ class PicBookGridLocks : public PicBookTest, public ::testing::WithParamInterfac
 TEST_P(PicBookGridLocks, ARarePreyIsLockedUntilMetAndANormalOneNever) {
     const LockCase& c = GetParam();
     PicBookDialog* d = opened();
-    engine::ControlButton* b = icon(d, c.no);
+    engine::Button* b = icon(d, c.no);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->isEnabled(), c.lockFrame == nullptr);
     EXPECT_TRUE(shows(b, c.lockFrame ? c.lockFrame : c.iconFrame));
@@ -144,7 +145,7 @@ TEST_F(PicBookTest, TheGridHasThreeColumnsAndTheTenthPreyAloneOnTheLowestRow) {
         engine::FileUtils::getInstance().getValueVectorFromFile(PicBookDialog::kPreyFile);
     ASSERT_EQ(prey.size(), 10u);
     for (std::size_t i = 0; i < prey.size(); ++i) {
-        engine::ControlButton* b = icon(d, prey[i].asValueMap().at("no").asInt());
+        engine::Button* b = icon(d, prey[i].asValueMap().at("no").asInt());
         ASSERT_NE(b, nullptr);
         const engine::Size s = b->getContentSize();
         const int row = 4 - static_cast<int>(i / 3);
@@ -270,14 +271,12 @@ TEST_F(PicBookTest, EveryExtrasRowShowsItsPicturesAndTheViewsStepBack) {
 }
 
 TEST_F(PicBookTest, ASpecialPreyWithoutAnExtrasRowShowsNothingAndSaysSo) {
-    writeOverride(PicBookDialog::kPreyFile,
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict>"
-                  "<key>key</key><string>sp_rare_a</string><key>rarity</key><string>sp_rare</string>"
-                  "<key>no</key><integer>11</integer></dict></array></plist>");
-    DataManager::getInstance()->setHaveEnemy("sp_rare_a", true);
     defeats("sp_rare_a", 10);
     PicBookDialog* d = opened();
-    tap(icon(d, 11));
+    // A special prey numbered outside the extras table (the linter refuses such content).
+    d->setCharaDetails({{"key", engine::Value("sp_rare_a")}, {"rarity", engine::Value("sp_rare")},
+                        {"no", engine::Value(11)}});
+    ASSERT_EQ(d->getDefeatCount(), 10);
     engine::LogCapture log;
     for (int tag : {1, 2}) d->onOmake(sender(tag));
     EXPECT_EQ(d->getView(), PicBookDialog::kList);
@@ -314,12 +313,12 @@ TEST_F(PicBookTest, TheStillTabIsBuiltFromStoryStillAndStoresWhetherEveryStillIs
     const int n = static_cast<int>(keys.size());
     EXPECT_FLOAT_EQ(view->getContainerSize().height, 137.0f * n + 157);
     EXPECT_EQ(view->getContainer()->getChildrenCount(), keys.size());
-    auto* locked = dynamic_cast<engine::ControlButton*>(view->getContainer()->getChildByTag(1));
+    auto* locked = dynamic_cast<engine::Button*>(view->getContainer()->getChildByTag(1));
     ASSERT_NE(locked, nullptr);
     EXPECT_FALSE(locked->isEnabled());
     EXPECT_TRUE(shows(locked, "str_bt_lock.png"));
     EXPECT_FLOAT_EQ(locked->getPositionY(), 137.0f * (n + 1) - locked->getContentSize().height / 2);
-    auto* second = dynamic_cast<engine::ControlButton*>(view->getContainer()->getChildByTag(2));
+    auto* second = dynamic_cast<engine::Button*>(view->getContainer()->getChildByTag(2));
     EXPECT_TRUE(second->isEnabled());
     EXPECT_TRUE(shows(second, "still_btn_02.png"));
     EXPECT_TRUE(log.contains("ストーリーみてない:" + keys[0]));
@@ -330,7 +329,7 @@ TEST_F(PicBookTest, TheStillTabIsBuiltFromStoryStillAndStoresWhetherEveryStillIs
     d->onTab(sender(1));
     d->onTab(sender(2));
     EXPECT_TRUE(DataManager::getInstance()->getCompStory());
-    EXPECT_TRUE(dynamic_cast<engine::ControlButton*>(d->getStillScrollView()->getContainer()->getChildByTag(1))->isEnabled());
+    EXPECT_TRUE(dynamic_cast<engine::Button*>(d->getStillScrollView()->getContainer()->getChildByTag(1))->isEnabled());
 }
 
 TEST_F(PicBookTest, TheCommentaryGateIsClosedWhileAStillIsLocked) {
