@@ -2,6 +2,7 @@
 // turn of the day in two zones (at entry and back in the foreground), once whatever becomes of
 // its dialog (a killed session, a second check), and found after a fade into the game.
 #include "GameFixture.h"
+#include "StorySupport.h"
 
 #include "Classes/AppDelegate.h"
 #include "Classes/Common/DataManager.h"
@@ -9,6 +10,7 @@
 #include "Classes/GameDialog/DailyBonusDialog.h"
 #include "Classes/MainGame.h"
 #include "Classes/MainGameContract.h"
+#include "Classes/Opening.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -142,6 +144,21 @@ TEST_F(DailyBonus, FoundAfterAFadeIntoTheGame) {
     ASSERT_NE(MainGame::getRunning(), nullptr);
     EXPECT_NE(shown(), nullptr);
     EXPECT_TRUE(data().isGrantDailyBonus());
+}
+
+TEST_F(DailyBonus, FoundAfterThePrologueReplayedFadesIntoTheGame) {
+    runScene(Opening::createScene(false));
+    Opening* o = Opening::getRunning();
+    ASSERT_NE(o, nullptr);
+    // Every text, then the tap that leaves through the white fade.
+    for (int text = 1; text <= 10 && Opening::getRunning(); ++text) {
+        ASSERT_TRUE(storytest::waitForTouch(*this, o));
+        tap(storytest::kAnywhere);
+        tap(storytest::kAnywhere);
+    }
+    ASSERT_TRUE(runUntil([] { return MainGame::getRunning() != nullptr && shown() != nullptr; }, 10.0));
+    EXPECT_TRUE(data().isGrantDailyBonus());
+    EXPECT_EQ(counts(), (Counts{1, 1}));
 }
 
 }  // namespace
