@@ -1,6 +1,6 @@
 # `cmake --install build --prefix P`: the game and its tools in P/bin, the built resource tree in
 # P/share/orvane/Resources (found from the executable's own folder, so any prefix works), the
-# desktop entry, the icon at the hicolor sizes, and the copyright and changelog files a Debian
+# desktop entry, the icon at the hicolor sizes, the manual pages, and the copyright and changelog files a Debian
 # package needs. cmake/Package.cmake makes the .deb from the same rules.
 include(GNUInstallDirs)
 
@@ -31,7 +31,17 @@ find_program(ORVANE_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   COMMAND ${ORVANE_GZIP} -9nfk ${CMAKE_BINARY_DIR}/packaging/changelog
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog VERBATIM)
-add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+set(package_docs ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+# A manual page for each executable: the game in section 6, the tools in section 1.
+set(ORVANE_MAN_PAGES orvane.6 orvane-assets.1 orvane-lint.1 orvane-scene.1)
+foreach(page ${ORVANE_MAN_PAGES})
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${page} ${CMAKE_BINARY_DIR}/packaging/man/${page} @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz
+    COMMAND ${ORVANE_GZIP} -9nfk ${CMAKE_BINARY_DIR}/packaging/man/${page}
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/man/${page} VERBATIM)
+  list(APPEND package_docs ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz)
+endforeach()
+add_custom_target(package_docs ALL DEPENDS ${package_docs})
 
 install(TARGETS orvane orvane-assets orvane-lint orvane-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/Resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orvane/Resources)
@@ -41,5 +51,9 @@ foreach(size ${ORVANE_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${ORVANE_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(page ${ORVANE_MAN_PAGES})
+  string(REGEX REPLACE ".*\\." "" section ${page})
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvane)

@@ -15,7 +15,8 @@ for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 li
     [[ "$(field Depends)" =~ (^|, )$lib\ \(\>=\ [0-9] ]] || fail "Depends lacks $lib: $(field Depends)"
 done
 
-lintian --fail-on error "$deb" >"$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
+# Warnings fail too, but for the tools sharing a games package (they belong in /usr/bin).
+lintian --fail-on error,warning --suppress-tags package-section-games-but-has-usr-bin "$deb" >"$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
 # Resolves the dependencies against this machine's packages without changing it.
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.txt" 2>&1 ||
     { cat "$scratch/apt.txt" >&2; fail "apt cannot install the package"; }
