@@ -11,6 +11,7 @@ using engine::EventDispatcher;
 
 ModalLayer::~ModalLayer() {
     if (_touchListener) EventDispatcher::getInstance().removeEventListener(_touchListener);
+    if (_keyListener) EventDispatcher::getInstance().removeKeyboardListener(_keyListener);
 }
 
 bool ModalLayer::init() {
@@ -26,6 +27,13 @@ bool ModalLayer::init() {
     dispatcher.addEventListenerWithSceneGraphPriority(_touchListener, this);
     // The dispatcher keeps scene-graph order for this listener whatever its fixed priority.
     dispatcher.setPriority(_touchListener, kTouchPriority);
+    if (_keyListener) dispatcher.removeKeyboardListener(_keyListener);
+    _keyListener = engine::EventListenerKeyboard::create();
+    _keyListener->onKeyPressed = [this](engine::KeyCode key, bool repeat) {
+        if (key == engine::KeyCode::Escape && !repeat) onBackKey();
+        return true;
+    };
+    dispatcher.addKeyboardListener(_keyListener, this);
     return true;
 }
 
@@ -120,6 +128,7 @@ void ModalLayer::onEnter() { engine::Layer::onEnter(); }
 
 void ModalLayer::onExit() {
     if (_touchListener) EventDispatcher::getInstance().removeEventListener(_touchListener);
+    if (_keyListener) EventDispatcher::getInstance().removeKeyboardListener(_keyListener);
     engine::Layer::onExit();
 }
 

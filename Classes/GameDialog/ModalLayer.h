@@ -17,12 +17,16 @@
 // end of the frame, so hiding from one of its own handlers is safe. When exited, its touch
 // listener goes for good.
 //
+// Keys: the dialog consumes every key press while it is the front-most key listener, so nothing
+// beneath it (a conversation) advances; Escape, the phone's back key, calls onBackKey().
+//
 // Main thread only.
 #pragma once
 
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 
@@ -72,6 +76,9 @@ protected:
     virtual void onTouchMoved(engine::Touch* touch);
     virtual void onTouchEnded(engine::Touch* touch);
     virtual void onTouchCancelled(engine::Touch* touch);
+    // Escape; does nothing here: a dialog without a close path stays open.
+    virtual void onBackKey() {}
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
 };

@@ -55,3 +55,14 @@ void SceneDialog::runOpening(engine::FiniteTimeAction* opening) {
     _dialogBase->setOpacity(0);
     _dialogBase->runAction(engine::Sequence::create(opening, engine::CallFunc::create([this] { _ready = true; })));
 }
+
+void SceneDialog::onBackKey() {
+    if (!_ready) return;
+    for (const char* name : {"onClose", "onCancel"}) {
+        if (auto handler = bindings().findSelector(name)) {
+            engine::log("%s: back key runs %s", sceneClassName().c_str(), name);
+            handler(this);
+            return;
+        }
+    }
+}

@@ -18,6 +18,9 @@
 //   the sheets and pictures it named with releaseSpriteSheetOnDestroy / releaseTextureOnDestroy
 //   are dropped from the engine's caches (sprites still showing them keep drawing).
 //
+// - Back key: Escape on a ready dialog runs its "onClose" selector, else its "onCancel" one,
+//   as a tap on that button would; a dialog with neither stays open.
+//
 // Handlers bound here capture the dialog: they live in its buttons and timelines, which the dialog
 // owns. Main thread only.
 #pragma once
@@ -72,6 +75,7 @@ protected:
     // dialog is ready at once, so it can still be closed.
     void runOpening(engine::FiniteTimeAction* opening = nullptr);
     void setReady(bool ready) { _ready = ready; }
+    void onBackKey() override;
 
 private:
     engine::RefPtr<engine::Sprite> _dialogBase;

@@ -20,27 +20,40 @@ PagedTextLayer::PagedTextLayer() {
 
 PagedTextLayer::~PagedTextLayer() {
     if (_touchListener) engine::EventDispatcher::getInstance().removeEventListener(_touchListener.get());
+    if (_keyListener) engine::EventDispatcher::getInstance().removeKeyboardListener(_keyListener.get());
 }
 
 bool PagedTextLayer::init() {
     if (!engine::Layer::init()) return false;
     _touchListener = engine::EventListenerTouchOneByOne::create();
     _touchListener->onTouchBegan = [this](engine::Touch*) { return _canTouch; };
-    _touchListener->onTouchEnded = [this](engine::Touch*) {
-        // Touch may have gone off since the finger went down (a timeline started meanwhile).
-        if (!_canTouch) return;
-        if (_textShowing)
-            onTapWhileShowing();
-        else
-            onTapWhileIdle();
-    };
+    // Touch may have gone off since the finger went down (a timeline started meanwhile).
+    _touchListener->onTouchEnded = [this](engine::Touch*) { tap(); };
     engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(_touchListener.get(), kTouchPriority);
+    _keyListener = engine::EventListenerKeyboard::create();
+    _keyListener->onKeyPressed = [this](engine::KeyCode key, bool repeat) {
+        using engine::KeyCode;
+        if (key != KeyCode::Space && key != KeyCode::Enter && key != KeyCode::Right) return false;
+        if (!repeat) tap();
+        return true;
+    };
+    engine::EventDispatcher::getInstance().addKeyboardListener(_keyListener.get(), this);
     return true;
+}
+
+void PagedTextLayer::tap() {
+    if (!_canTouch) return;
+    if (_textShowing)
+        onTapWhileShowing();
+    else
+        onTapWhileIdle();
 }
 
 void PagedTextLayer::onExit() {
     if (_touchListener) engine::EventDispatcher::getInstance().removeEventListener(_touchListener.get());
     _touchListener.reset();
+    if (_keyListener) engine::EventDispatcher::getInstance().removeKeyboardListener(_keyListener.get());
+    _keyListener.reset();
     engine::Layer::onExit();
 }
 

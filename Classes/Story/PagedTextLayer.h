@@ -8,6 +8,9 @@
 // timeline shuts touch off; the end of any timeline (or "callBackAnime") lets it in again; a text
 // being shown shuts it off too, so a text callback must lie strictly inside its timeline.
 //
+// Keys: Space, Enter and Right act as a tap, under the same rule (only while touch is allowed);
+// a dialog or conversation over the layer hears them first.
+//
 // The letters of a text carry their own timed calls, so replacing the label (a tap that completes
 // the text) cancels them and a text is counted exactly once. Main thread only.
 #pragma once
@@ -22,6 +25,7 @@
 #include "engine/scenefile/SceneFileRoot.h"
 
 namespace engine {
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Label;
 class Scene;
@@ -85,7 +89,9 @@ protected:
 private:
     // Steps 2 to 4 of showing a text: a new label in "textLayer" holding the current text.
     engine::Label* buildLabel();
+    void tap();
     void letterShown(engine::Label* label, int index, int last);
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
 };

@@ -73,6 +73,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     for (auto& l : _listeners)
         if (l->_node && (l->_node == node || (recursive && inSubtree(l->_node, node)))) hit.push_back(l.get());
     for (auto* l : hit) removeEventListener(l);
+    std::vector<EventListenerKeyboard*> keys;
+    for (auto& l : _keyListeners)
+        if (l->_node == node || (recursive && inSubtree(l->_node, node))) keys.push_back(l.get());
+    for (auto* l : keys) removeKeyboardListener(l);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -89,6 +93,9 @@ void EventDispatcher::removeAllEventListeners() {
     for (auto& l : _listeners) l->_registered = false;
     _listeners.clear();
     _claims.clear();
+    for (auto& l : _keyListeners) l->_registered = false;
+    _keyListeners.clear();
+    _keysDown.clear();
 }
 
 std::size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
@@ -96,9 +103,14 @@ std::size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
 bool EventDispatcher::isDeliverable(const EventListenerTouchOneByOne* l) const {
     if (!l->_registered || !l->_enabled) return false;
     if (!l->_node) return true;
-    if (l->_paused || !l->_node->isRunning()) return false;
+    if (l->_paused) return false;
+    return isDeliverableNode(l->_node);
+}
+
+bool EventDispatcher::isDeliverableNode(const Node* node) const {
+    if (!node->isRunning()) return false;
     Scene* running = Director::getInstance().getRunningScene();
-    const Node* n = l->_node;
+    const Node* n = node;
     for (; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
         if (!n->getParent()) break;
@@ -202,6 +214,74 @@ void EventDispatcher::cancelAllTouches() {
         Claim& c = _claims.front();
         finish(c.touch->getId(), c.touch->getLocation(), Phase::Cancelled);
     }
+}
+
+void EventDispatcher::addKeyboardListener(EventListenerKeyboard* listener, Node* node) {
+    if (!listener || !node || listener->_registered) return;
+    listener->_node = node;
+    listener->_registered = true;
+    listener->_order = _nextOrder++;
+    _keyListeners.emplace_back(listener);
+}
+
+void EventDispatcher::removeKeyboardListener(EventListenerKeyboard* listener) {
+    if (!listener || !listener->_registered) return;
+    listener->_registered = false;
+    RefPtr<EventListenerKeyboard> keep(listener);
+    _keyListeners.erase(std::remove_if(_keyListeners.begin(), _keyListeners.end(),
+                                       [&](auto& l) { return l.get() == listener; }),
+                        _keyListeners.end());
+}
+
+std::vector<RefPtr<EventListenerKeyboard>> EventDispatcher::orderedKeyboardListeners() const {
+    std::vector<RefPtr<EventListenerKeyboard>> out;
+    if (Director::getInstance().isInTransition()) return out;
+    for (auto& l : _keyListeners)
+        if (l->_registered && isDeliverableNode(l->_node)) out.push_back(l);
+    if (out.empty()) return out;
+    std::unordered_map<const Node*, std::size_t> drawIndex;
+    std::size_t i = 0;
+    if (Scene* s = Director::getInstance().getRunningScene()) s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
+    std::stable_sort(out.begin(), out.end(), [&](auto& a, auto& b) {
+        std::size_t ia = drawIndex[a->_node], ib = drawIndex[b->_node];
+        if (ia != ib) return ia > ib;
+        return a->_order < b->_order;
+    });
+    return out;
+}
+
+bool EventDispatcher::keyPressed(KeyCode key, bool repeat) {
+    if (std::find(_keysDown.begin(), _keysDown.end(), key) == _keysDown.end()) _keysDown.push_back(key);
+    if (!_enabled) return false;
+    for (auto& l : orderedKeyboardListeners()) {
+        if (!l->_registered || !l->onKeyPressed) continue;
+        if (l->onKeyPressed(key, repeat)) return true;
+    }
+    return false;
+}
+
+void EventDispatcher::keyReleased(KeyCode key) {
+    auto it = std::find(_keysDown.begin(), _keysDown.end(), key);
+    if (it == _keysDown.end()) return;
+    _keysDown.erase(it);
+    auto listeners = _keyListeners;  // copy: handlers may add or remove listeners
+    for (auto& l : listeners)
+        if (l->_registered && l->onKeyReleased) l->onKeyReleased(key);
+}
+
+void EventDispatcher::releaseAllKeys() {
+    while (!_keysDown.empty()) keyReleased(_keysDown.back());
+}
+
+bool EventDispatcher::isKeyDown(KeyCode key) const {
+    return std::find(_keysDown.begin(), _keysDown.end(), key) != _keysDown.end();
+}
+
+EventListenerKeyboard* EventDispatcher::frontKeyboardListener() const {
+    auto ordered = orderedKeyboardListeners();
+    for (auto& l : ordered)
+        if (l->onKeyPressed) return l.get();
+    return nullptr;
 }
 
 }  // namespace engine

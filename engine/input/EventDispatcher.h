@@ -1,4 +1,4 @@
-// Touch dispatch.
+// Touch and key dispatch.
 //
 // Order for a new touch: fixed-priority listeners with a negative priority (lowest first), then
 // scene-graph listeners front-most first in drawing order, then fixed-priority listeners with a
@@ -9,13 +9,19 @@
 //
 // No touches are delivered while a scene transition runs. Adding or removing listeners (and
 // nodes) during a dispatch is safe: additions take part from the next touch event, removals at
-// once. Main thread only.
+// once.
+//
+// Keys (EventListenerKeyboard): a press goes to the deliverable keyboard listeners front-most
+// first until one consumes it; a release goes to all of them. Which keys are down is kept here
+// whoever heard them, and releaseAllKeys() lets go of every one (the window lost). Keys are not
+// delivered during a scene transition either. Main thread only.
 #pragma once
 
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 
 namespace engine {
@@ -48,6 +54,17 @@ public:
     // Cancels every touch in progress (scene change, window focus lost).
     void cancelAllTouches();
 
+    // The node's keyboard listener, retained until removed (or the node's listeners are).
+    void addKeyboardListener(EventListenerKeyboard* listener, Node* node);
+    void removeKeyboardListener(EventListenerKeyboard* listener);
+    // True when a listener consumed the press.
+    bool keyPressed(KeyCode key, bool repeat = false);
+    void keyReleased(KeyCode key);
+    void releaseAllKeys();
+    bool isKeyDown(KeyCode key) const;
+    // The listener a press would reach first now, or null.
+    EventListenerKeyboard* frontKeyboardListener() const;
+
     void setEnabled(bool on) { _enabled = on; }
     bool isEnabled() const { return _enabled; }
 
@@ -61,9 +78,13 @@ private:
     std::vector<RefPtr<EventListenerTouchOneByOne>> orderedListeners() const;
     bool isDeliverable(const EventListenerTouchOneByOne* l) const;
     void finish(int id, Vec2 location, Phase phase);
+    bool isDeliverableNode(const Node* node) const;
+    std::vector<RefPtr<EventListenerKeyboard>> orderedKeyboardListeners() const;
 
     std::vector<RefPtr<EventListenerTouchOneByOne>> _listeners;
     std::vector<Claim> _claims;
+    std::vector<RefPtr<EventListenerKeyboard>> _keyListeners;
+    std::vector<KeyCode> _keysDown;
     std::uint64_t _nextOrder = 1;
     bool _enabled = true;
 };

@@ -27,6 +27,21 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
+KeyCode keyOf(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyCode::Ctrl;
+    case SDLK_F11: return KeyCode::F11;
+    case SDLK_F12: return KeyCode::F12;
+    default: return KeyCode::Unknown;
+    }
+}
+
 void stepFrame(double dt) {
     Clock::getInstance().advance(dt);
     Director::getInstance().mainLoop(dt);
@@ -166,6 +181,16 @@ int runWindowed(Application& app, const AppOptions& o) {
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                     ed.touchEnded(kMouseTouchId, toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                 break;
+            case SDL_KEYDOWN: {
+                KeyCode key = keyOf(ev.key.keysym.sym);
+                if (key != KeyCode::Unknown) ed.keyPressed(key, ev.key.repeat != 0);
+                break;
+            }
+            case SDL_KEYUP: {
+                KeyCode key = keyOf(ev.key.keysym.sym);
+                if (key != KeyCode::Unknown) ed.keyReleased(key);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

@@ -175,3 +175,47 @@ TEST_F(RestartDialogTest, AMessageClosingOverItLeavesItsFrameDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog of no close path, over which Escape must do nothing.
+class NoCloseDialog : public ModalLayer {
+public:
+    static NoCloseDialog* create() {
+        auto* d = new NoCloseDialog();
+        d->init();
+        d->autorelease();
+        return d;
+    }
+};
+
+}  // namespace
+
+// Escape is the phone's back key: it runs the top dialog's own close path once it is open (the
+// restart question's cancel, the message's close), one dialog a press, and nothing over a dialog
+// without one or with nothing open.
+TEST_F(RestartDialogTest, EscapeClosesTheTopDialogThroughItsOwnClosePath) {
+    using engine::KeyCode;
+    engine::RefPtr<RestartDialog> restart = opened(0);
+    engine::RefPtr<GeneralDialog> message(GeneralDialogCreator::createLayer("quest_not_clear"));
+    ASSERT_TRUE(ModalLayer::open(message));
+    frames(1);
+    EXPECT_TRUE(key(KeyCode::Escape));
+    EXPECT_EQ(message->getParent(), container) << "too early: the message is still opening";
+    seconds(0.3);
+    EXPECT_TRUE(key(KeyCode::Escape));
+    EXPECT_EQ(message->getParent(), nullptr);
+    EXPECT_EQ(restart->getParent(), container);
+    EXPECT_TRUE(key(KeyCode::Escape));
+    EXPECT_EQ(restart->getParent(), nullptr);
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Sounds/cancell.mp3", "Sounds/cancell.mp3"}));
+    frames(2);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(key(KeyCode::Escape));
+
+    engine::RefPtr<NoCloseDialog> stuck(NoCloseDialog::create());
+    container->addChild(stuck.get());
+    EXPECT_TRUE(key(KeyCode::Escape));
+    EXPECT_TRUE(key(KeyCode::Space));
+    EXPECT_EQ(stuck->getParent(), container);
+}

@@ -163,3 +163,26 @@ TEST_F(OpeningTest, APrologueReplayEndsInTheGameWithoutTheWelcomeAndChangesOnlyT
 }
 
 }  // namespace
+
+// Space, Enter and Right read the opening as taps do, under the same gate: nothing during
+// "whiteIn", each text completed then followed, and the tenth press leaves for the game.
+TEST_F(OpeningTest, AdvanceKeysReadThroughAsTaps) {
+    using engine::KeyCode;
+    runScene(Opening::createScene());
+    engine::RefPtr<Opening> o(Opening::getRunning());
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(key(KeyCode::Space));
+    EXPECT_FALSE(logs.contains("showTextAll"));
+    const KeyCode keys[] = {KeyCode::Space, KeyCode::Enter, KeyCode::Right};
+    for (unsigned text = 1; text <= 9; ++text) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(storytest::waitForTouch(*this, o.get()));
+        ASSERT_TRUE(o->isTextShowing());
+        key(keys[text % 3]);
+        ASSERT_EQ(o->getTextCounter(), text);
+        key(keys[(text + 1) % 3]);
+    }
+    EXPECT_EQ(timeline(o.get()), "whiteOut");
+    EXPECT_FALSE(key(KeyCode::Escape)) << "the opening takes no other key";
+    EXPECT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5.0));
+}

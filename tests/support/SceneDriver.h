@@ -14,6 +14,9 @@
 // steps) puts the finger down, then per step runs one frame and moves it an equal part of the way,
 // and lifts it at `to`; no frame runs after the lift either.
 //
+// Keys, as the window hands them to the engine: press(key) and release(key), key(k) both with no
+// frame between; hold(k, s) presses, runs s of frames and releases.
+//
 // Background. background() is what the window does when it loses focus: every touch is cancelled,
 // then the running Application (if there is one) hears applicationDidEnterBackground; foreground()
 // tells it of the return. Frames still run in between, as the desktop loop's do. away(s) is a trip
@@ -85,6 +88,19 @@ public:
             touches().touchMoved(id, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         }
         touches().touchEnded(id, to);
+    }
+
+    static bool press(engine::KeyCode k) { return touches().keyPressed(k); }
+    static void release(engine::KeyCode k) { touches().keyReleased(k); }
+    static bool key(engine::KeyCode k) {
+        bool consumed = press(k);
+        release(k);
+        return consumed;
+    }
+    void hold(engine::KeyCode k, double s) {
+        press(k);
+        seconds(s);
+        release(k);
     }
 
     static void background() {

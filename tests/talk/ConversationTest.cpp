@@ -16,6 +16,7 @@
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/GameDialog/ModalLayer.h"
 #include "Classes/MainGameContract.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
@@ -593,3 +594,89 @@ TEST_F(ConversationTest, MissingScriptClosesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bare dialog, as the evolution question stands over the end of a conversation.
+class OverDialog : public ModalLayer {
+public:
+    static OverDialog* create() {
+        auto* d = new OverDialog();
+        d->init();
+        d->autorelease();
+        return d;
+    }
+};
+
+}  // namespace
+
+// Space, Enter and Right are a tap on the text: the first completes the line, the next reads on;
+// other keys are taken by the conversation and do nothing.
+TEST_F(ConversationTest, AdvanceKeysTapTheTextAndOthersDoNothing) {
+    using engine::KeyCode;
+    for (KeyCode k : {KeyCode::Space, KeyCode::Enter, KeyCode::Right}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        TypewriterLayer* layer = open("one_line");
+        ASSERT_TRUE(runUntil([&] { return linesStarted() >= 1 && node() && current->isTouchEnabled(); }, 5));
+        seconds(0.1);
+        ASSERT_FALSE(lineComplete());
+        EXPECT_TRUE(key(KeyCode::Escape));
+        EXPECT_TRUE(key(KeyCode::F11));
+        EXPECT_FALSE(lineComplete());
+        EXPECT_TRUE(key(k));
+        EXPECT_TRUE(lineComplete());
+        EXPECT_FALSE(layer->isClosing());
+        ASSERT_TRUE(runUntil([&] { return current->isTouchEnabled(); }, 2));
+        key(k);
+        EXPECT_TRUE(layer->isClosing());
+        ASSERT_TRUE(runUntil([&] { return !attached(); }, 3));
+        logs.clear();
+    }
+    EXPECT_EQ(owner->ends.size(), 3u);
+}
+
+// Ctrl held taps at a steady pace through every line to the close; released, the reading stops.
+TEST_F(ConversationTest, CtrlHeldReadsOnAndStopsWhenReleased) {
+    using engine::KeyCode;
+    TypewriterLayer* layer = open("plates");
+    ASSERT_TRUE(runUntil([&] { return node() != nullptr; }, 5));
+    press(KeyCode::Ctrl);
+    ASSERT_TRUE(runUntil([&] { return linesStarted() >= 2; }, 5));
+    release(KeyCode::Ctrl);
+    EXPECT_FALSE(layer->isFastForwarding());
+    // A line the last tap started still comes in; then the conversation waits for a tap.
+    ASSERT_TRUE(runUntil([&] { return lineComplete(); }, 5));
+    const int line = layer->getLineCounter();
+    seconds(5);
+    EXPECT_EQ(layer->getLineCounter(), line);
+    EXPECT_FALSE(layer->isClosing());
+    press(KeyCode::Ctrl);
+    EXPECT_TRUE(runUntil([&] { return !owner->ends.empty(); }, 30));
+    release(KeyCode::Ctrl);
+}
+
+// A dialog over the conversation takes the keys: Space does not read on beneath it, and a Ctrl
+// hold stops at it for good; only a new press reads on once it has gone.
+TEST_F(ConversationTest, DialogOverTheConversationStopsKeysAndTheCtrlHold) {
+    using engine::KeyCode;
+    TypewriterLayer* layer = open("plates");
+    ASSERT_TRUE(runUntil([&] { return node() != nullptr; }, 5));
+    press(KeyCode::Ctrl);
+    ASSERT_TRUE(runUntil([&] { return linesStarted() >= 2; }, 5));
+    engine::RefPtr<OverDialog> dialog(OverDialog::create());
+    scene->addChild(dialog.get(), MainGameContract::kZTalkLayer + 1);
+    ASSERT_TRUE(runUntil([&] { return lineComplete(); }, 5));
+    const int line = layer->getLineCounter();
+    seconds(3);
+    EXPECT_EQ(layer->getLineCounter(), line);
+    EXPECT_TRUE(key(KeyCode::Space));
+    seconds(1);
+    EXPECT_EQ(layer->getLineCounter(), line);
+    dialog->hide();
+    seconds(3);
+    EXPECT_EQ(layer->getLineCounter(), line) << "the hold went past the dialog";
+    release(KeyCode::Ctrl);
+    press(KeyCode::Ctrl);
+    EXPECT_TRUE(runUntil([&] { return !owner->ends.empty(); }, 30));
+    release(KeyCode::Ctrl);
+}

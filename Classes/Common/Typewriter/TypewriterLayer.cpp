@@ -10,6 +10,7 @@
 #include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/Platform/GoogleAnalytics.h"
 #include "engine/actions/Actions.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/TextureCache.h"
@@ -87,7 +88,9 @@ bool TypewriterLayer::hasScript(const std::string& file, const std::string& key)
     return has(script, "serifDic") && field(script, "serifDic").getType() == Value::Type::MAP;
 }
 
-TypewriterLayer::~TypewriterLayer() = default;
+TypewriterLayer::~TypewriterLayer() {
+    if (_keyListener) engine::EventDispatcher::getInstance().removeKeyboardListener(_keyListener);
+}
 
 bool TypewriterLayer::initAsTypewriterLayer(engine::Ref* owner, const std::string& file, const std::string& key,
                                             bool dark) {
@@ -112,6 +115,13 @@ bool TypewriterLayer::initAsTypewriterLayer(engine::Ref* owner, const std::strin
 bool TypewriterLayer::init() {
     engine::log("TypewriterLayer::init");
     if (!common::PopupBase::init(kTouchPriority)) return false;
+    _keyListener = engine::EventListenerKeyboard::create();
+    _keyListener->onKeyPressed = [this](engine::KeyCode key, bool repeat) { return __keyPressed(key, repeat); };
+    _keyListener->onKeyReleased = [this](engine::KeyCode key) {
+        if (key == engine::KeyCode::Ctrl) _fastForward = false;
+    };
+    engine::EventDispatcher::getInstance().addKeyboardListener(_keyListener, this);
+    schedule([this](float dt) { __fastForwardTick(dt); }, "fastForward");
     const engine::Size win = engine::Director::getInstance().getWinSize();
     engine::log("TypewriterLayer::width[%f] height[%f]", win.width, win.height);
 
@@ -226,6 +236,8 @@ void TypewriterLayer::onEnterTransitionDidFinish() {
 }
 
 void TypewriterLayer::onExit() {
+    if (_keyListener) engine::EventDispatcher::getInstance().removeKeyboardListener(_keyListener);
+    _fastForward = false;
     _lineStartHandler.clear();
     _lineEndHandler.clear();
     _allEndHandler.clear();
@@ -603,6 +615,30 @@ void TypewriterLayer::__textLoadEnd(engine::Node*) {
     showNextCue(true);
     engine::log("_textLoadEnd::テキストの読み込みが終了。返します");
     _lineEndHandler.call(getTypewriterNode());
+}
+
+bool TypewriterLayer::__keyPressed(engine::KeyCode key, bool repeat) {
+    using engine::KeyCode;
+    if (repeat) return true;
+    if (key == KeyCode::Space || key == KeyCode::Enter || key == KeyCode::Right) __textLoad(this);
+    if (key == KeyCode::Ctrl) {
+        _fastForward = true;
+        _fastForwardWait = 0;
+    }
+    return true;
+}
+
+void TypewriterLayer::__fastForwardTick(float dt) {
+    if (!_fastForward) return;
+    // A dialog over the conversation (a question at its end) ends the hold: it never skips past one.
+    if (engine::EventDispatcher::getInstance().frontKeyboardListener() != _keyListener.get()) {
+        _fastForward = false;
+        return;
+    }
+    _fastForwardWait -= dt;
+    if (_fastForwardWait > 0) return;
+    _fastForwardWait = kFastForwardStep;
+    __textLoad(this);
 }
 
 void TypewriterLayer::__textLoad(engine::Ref*) {

@@ -19,7 +19,11 @@
 // creation, whether it is then read or skipped.
 //
 // The owner is the target of the three owner handlers; they hold it while the layer is on screen.
-// The layer swallows every touch while attached. Main thread only.
+// The layer swallows every touch while attached. Keys, while it is the front-most key listener
+// (no dialog over it): Space, Enter and Right tap the text box; Ctrl held taps it every
+// kFastForwardStep until released, and stops for good at a dialog opening over the conversation
+// (a new press starts it again); every other key is consumed, so Escape does nothing here.
+// Main thread only.
 #pragma once
 
 #include <array>
@@ -28,6 +32,7 @@
 #include "Classes/Common/Popup/PopupBase.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/input/EventListenerKeyboard.h"
 
 namespace engine {
 class LayerColor;
@@ -71,6 +76,7 @@ public:
     static constexpr float kTextBoxYWide = 60;
     static constexpr float kWideAspect = 0.74f;
     static constexpr float kDesignHeight = 1136;
+    static constexpr float kFastForwardStep = 0.1f;
 
     // Action tags: what the close stops.
     static constexpr int kCoverActionTag = 12346;    // the opening and the fades between lines
@@ -116,6 +122,7 @@ public:
     int getCloseTag() const { return _closeTag; }
     bool isQuietClose() const { return _quietClose; }
     bool isClosing() const { return _closing; }
+    bool isFastForwarding() const { return _fastForward; }
     bool isDark() const { return _dark; }
     TypewriterView* getView() const { return _view.get(); }
     engine::LayerColor* getBackdrop() const { return _backdrop; }
@@ -176,6 +183,8 @@ private:
     void __runCharacterActionType(common::Character* character, int action);
     void __clearStage();
     void __logSlotTag(int slot) const;
+    bool __keyPressed(engine::KeyCode key, bool repeat);
+    void __fastForwardTick(float dt);
 
     engine::ValueMap lineAt(int number) const;
     engine::Layer* slotLayer(int slot) const;
@@ -211,6 +220,9 @@ private:
     bool _closing = false;
     bool _closed = false;
     float _cueRestY = 0;
+    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
+    bool _fastForward = false;
+    float _fastForwardWait = 0;
 };
 
 }  // namespace Typewriter
