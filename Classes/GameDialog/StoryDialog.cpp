@@ -36,10 +36,9 @@ StoryDialog::~StoryDialog() = default;
 void StoryDialog::onEnter() {
     SceneDialog::onEnter();
     observe(Notify::kTextBoxEnd, &StoryDialog::textBoxEnd);
-    cascadeDialogBase();
-    // Entered again (a replay's scene change never re-enters it, but a re-parenting would):
-    // the list is built once.
     if (!_built) setScrollContents();
+    // After the list is built, so its icons and line fade in with the frame.
+    cascadeDialogBase();
 }
 
 void StoryDialog::onEnterTransitionDidFinish() {
