@@ -92,7 +92,7 @@ std::string appUsage(const std::string& program) {
            " [--headless] [--data-dir DIR] [--resources DIR] [--window-scale F]\n"
            "       [--autoplay] [--run-seconds S] [--screenshot FILE [--screenshot-at S]]...\n"
            "       [--time-scale F] [--log FILE] [--seed N] [--input FILE] [--start-epoch T]\n"
-           "       [--talk KEY [--line N]] [--kill-after-commits N]\n"
+           "       [--talk KEY [--line N]] [--kill-after-commits N] [--no-pause-on-blur]\n"
            "\n"
            "  --headless         no window: virtual clock, fixed 1/60 s frames as fast as the CPU allows\n"
            "  --data-dir DIR     where progress is kept (default $XDG_DATA_HOME/orvane)\n"
@@ -112,6 +112,7 @@ std::string appUsage(const std::string& program) {
            "  --line N           with --talk: start at line N, a whole number from 1\n"
            "  --kill-after-commits N  fault injection for the kill-safety tests: the process kills\n"
            "                     itself (SIGKILL) right after its N-th settings commit, N from 1\n"
+           "  --no-pause-on-blur the window minimised or hidden keeps the game running (for testers)\n"
            "  --help             this text\n"
            "\n"
            "A bad command line, or a --talk KEY or --line N the script file lacks, exits with status 2;\n"
@@ -135,6 +136,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             if (a == n.name) number = &n;
         if (a == "--headless") out.headless = true;
         else if (a == "--autoplay") out.autoplay = true;
+        else if (a == "--no-pause-on-blur") out.pauseOnBlur = false;
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--data-dir") {
             if (!need(i, out.dataDir)) return false;

@@ -29,6 +29,7 @@ struct AppOptions {
     std::string talkKey;  // a conversation to play alone; empty = the game
     int talkLine = 0;     // its first line (1 ...); 0 = from the start
     std::uint64_t killAfterCommits = 0;  // fault injection: SIGKILL after that many store commits
+    bool pauseOnBlur = true;  // the window minimised or hidden is the background
     bool help = false;
 };
 

@@ -147,12 +147,8 @@ int runHeadless(Application& app, const AppOptions& o) {
     return 0;
 }
 
-Vec2 toDesign(float px, float py) {
-    auto& d = Director::getInstance();
-    float zoom = d.getFrameZoom();
-    if (zoom <= 0) zoom = 1;
-    return {px / zoom, d.getWinSize().height - py / zoom};
-}
+// The renderer's logical size letterboxes the frame, and SDL hands mouse positions over in it.
+Vec2 toDesign(float px, float py) { return {px, Director::getInstance().getWinSize().height - py}; }
 
 int runWindowed(Application& app, const AppOptions& o) {
     auto& director = Director::getInstance();
@@ -160,6 +156,7 @@ int runWindowed(Application& app, const AppOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool background = false;
+    auto awayFrom = clock::now(), lastSave = clock::now();
     double gameTime = 0;
     std::vector<bool> taken(o.screenshots.size(), false);
     auto& ed = EventDispatcher::getInstance();
@@ -182,7 +179,18 @@ int runWindowed(Application& app, const AppOptions& o) {
                     ed.touchEnded(kMouseTouchId, toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                 break;
             case SDL_KEYDOWN: {
-                KeyCode key = keyOf(ev.key.keysym.sym);
+                SDL_Keycode sym = ev.key.keysym.sym;
+                bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+                // The window's own keys: the game never hears them.
+                if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+                    if (!ev.key.repeat && view) view->toggleFullscreen();
+                    break;
+                }
+                if (sym == SDLK_F12) {
+                    if (!ev.key.repeat) platformUserScreenshot();
+                    break;
+                }
+                KeyCode key = keyOf(sym);
                 if (key != KeyCode::Unknown) ed.keyPressed(key, ev.key.repeat != 0);
                 break;
             }
@@ -194,7 +202,7 @@ int runWindowed(Application& app, const AppOptions& o) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                Size f = director.getFrameSize();
+                Size f = director.getWinSize();
                 Vec2 p = toDesign(ev.tfinger.x * f.width, ev.tfinger.y * f.height);
                 int id = 1 + static_cast<int>(ev.tfinger.fingerId & 0x3fffffff);
                 if (ev.type == SDL_FINGERDOWN) ed.touchBegan(id, p);
@@ -205,22 +213,38 @@ int runWindowed(Application& app, const AppOptions& o) {
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A press or a held key would never see its release.
+                    ed.cancelAllTouches();
+                    ed.releaseAllKeys();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!background) {
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!background && o.pauseOnBlur) {
                         background = true;
+                        awayFrom = clock::now();
                         ed.cancelAllTouches();
+                        ed.releaseAllKeys();
+                        log("window lost: the game goes to the background at frame %llu",
+                            static_cast<unsigned long long>(director.getTotalFrames()));
                         app.applicationDidEnterBackground();
                     }
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
                     if (background) {
                         background = false;
+                        log("window back: the game returns to the foreground after %.1f s away, at frame %llu",
+                            std::chrono::duration<double>(clock::now() - awayFrom).count(),
+                            static_cast<unsigned long long>(director.getTotalFrames()));
                         app.applicationWillEnterForeground();
                     }
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                    if (view) view->windowMoved(ev.window.data1, ev.window.data2);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (view) view->setFrameSize(static_cast<float>(ev.window.data1), static_cast<float>(ev.window.data2));
+                    if (view) view->windowResized(ev.window.data1, ev.window.data2);
                     platformWindowResized();
                     break;
                 default: break;
@@ -230,6 +254,10 @@ int runWindowed(Application& app, const AppOptions& o) {
             }
         }
         auto now = clock::now();
+        if (view && now - lastSave >= std::chrono::seconds(1)) {
+            view->saveStateIfChanged();
+            lastSave = now;
+        }
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         dt = std::min(dt, 0.25) * o.timeScale;
@@ -241,6 +269,11 @@ int runWindowed(Application& app, const AppOptions& o) {
             platformScreenshot(o.screenshots[i].file);
         }
         if (o.runSeconds && gameTime >= *o.runSeconds) break;
+        // In the background only main-thread posts run: wait for the window instead of spinning.
+        if (background) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
         auto spent = std::chrono::duration<double>(clock::now() - now).count();
         double wait = director.getAnimationInterval() - spent;
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

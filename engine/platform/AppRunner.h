@@ -7,9 +7,11 @@
 // time or when the Director ends.
 //
 // Window: wall time, frames paced to the animation interval, the left mouse button and touch
-// fingers as touches, focus lost or minimised reported as going to the background (once),
-// focus back as returning. A frame delta is capped at 0.25 s so a stall does not replay; the
-// game's own catch-up reads the clock.
+// fingers as touches, keys as engine keys (F11 and Alt+Enter toggle fullscreen and F12 saves a
+// screenshot; the game never hears those). The window minimised or hidden is the background
+// (once, unless --no-pause-on-blur), shown again the foreground, each with a log line; focus
+// lost only cancels touches and held keys. A frame delta is capped at 0.25 s so a stall does not
+// replay; the game's own catch-up reads the clock.
 #pragma once
 
 #include "engine/platform/AppOptions.h"

@@ -1,10 +1,18 @@
 // The game's view of the screen: a window on the desktop, or a headless frame of 640 x 1136
 // pixels. The runner decides which createWithName() makes (headless or not) before launch.
+//
+// Window policy: the window opens as it was left (WindowState in the data folder), else at the
+// configured scale, centred. The game's frame is fixed at launch from the window's shape, its
+// height kept between the tablet's and the phone's (852 to 1136 design units for 640 across);
+// a later resize or fullscreen letterboxes that frame, centred and never stretched. The
+// windowed size, position and fullscreen flag are saved when they change (at most once a
+// second, through saveStateIfChanged) and when the view goes.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/platform/WindowState.h"
 
 struct SDL_Window;
 
@@ -30,12 +38,26 @@ public:
     void setDesignResolutionSize(float width, float height);
     SDL_Window* getWindow() const { return _window; }
 
+    // Desktop window only (no-ops headless).
+    void toggleFullscreen();
+    bool isFullscreen() const { return _state.fullscreen; }
+    // A move or resize the window reported: kept as the windowed state unless fullscreen.
+    void windowMoved(int x, int y);
+    void windowResized(int w, int h);
+    void saveStateIfChanged();
+    const WindowState& getState() const { return _state; }
+    // The game frame for a window of w x h: 640 across at most 1136 and at least 852 high.
+    static Size frameForWindow(int w, int h);
+
 private:
     GLView() = default;
     std::string _name;
     bool _headless = true;
     Size _frameSize{640, 1136};
     SDL_Window* _window = nullptr;
+    WindowState _state;
+    WindowState _saved;
+    std::string _stateFolder;
 };
 
 }  // namespace engine

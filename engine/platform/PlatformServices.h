@@ -19,6 +19,12 @@ void platformWindowResized();
 // Renders the running scene offscreen at the design size and writes a PNG. False and a log
 // line on failure.
 bool platformScreenshot(const std::string& file);
+// Where F12 writes: the XDG pictures folder ($XDG_PICTURES_DIR, else XDG_PICTURES_DIR of
+// user-dirs.dirs in $XDG_CONFIG_HOME or ~/.config) when it exists, else dataFolder (ending in '/').
+std::string screenshotFolder(const std::string& dataFolder);
+// A screenshot into screenshotFolder() named "orvane-YYYYMMDD-HHMMSS.png" (local time; "-2" and
+// on when taken within the same second), with a log line naming the file. The path, or "".
+std::string platformUserScreenshot();
 // Closes the store and releases the data folder.
 void platformTearDown();
 

@@ -51,6 +51,13 @@ void SDLRenderer::setDesignWidth(float width) {
 void SDLRenderer::updateMapping() {
     if (!_renderer) return;
     SDL_GetRendererOutputSize(_renderer, &_outW, &_outH);
+    // A window letterboxes through a logical size: SDL maps it onto the output and the mouse.
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(_renderer, &lw, &lh);
+    if (lw > 0 && lh > 0) {
+        _outW = lw;
+        _outH = lh;
+    }
     if (_designWidth <= 0) _designWidth = static_cast<float>(_outW);
     _zoom = _outW > 0 ? static_cast<float>(_outW) / _designWidth : 1.0f;
 }

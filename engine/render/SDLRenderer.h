@@ -10,7 +10,8 @@
 // Quads entirely outside the frame or the clip are skipped.
 //
 // Mapping: the output is designWidth design units wide (the fixed-width policy); its height in
-// design units follows the output's aspect. Design y points up, pixel y down.
+// design units follows the output's aspect. Design y points up, pixel y down. A renderer with a
+// logical size (a letterboxed window) takes that size as its output.
 //
 // Owns the SDL renderer it is given. Main thread only.
 #pragma once
