@@ -1,7 +1,7 @@
 # `cmake --install build --prefix P`: the game and its tools in P/bin, the built resource tree in
 # P/share/orvane/Resources (found from the executable's own folder, so any prefix works), the
-# desktop entry, the icon at the hicolor sizes, the manual pages, and the copyright and changelog files a Debian
-# package needs. cmake/Package.cmake makes the .deb from the same rules.
+# desktop entry, the icon at the hicolor sizes, the manual pages, and the copyright and changelog
+# files a Debian package needs. cmake/Package.cmake makes the .deb from the same rules.
 include(GNUInstallDirs)
 
 set(ORVANE_HOMEPAGE "https://orvane.example" CACHE STRING "The game's home page (package metadata)")
@@ -53,7 +53,8 @@ endforeach()
 install(FILES ${ORVANE_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(page ${ORVANE_MAN_PAGES})
   string(REGEX REPLACE ".*\\." "" section ${page})
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/${page}.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvane)

@@ -18,7 +18,7 @@ run_installed() {
     grep -q "not found" "$log" && fail "$game misses files: $(grep "not found" "$log" | head -3)"
     [[ -s "$run/home/.local/share/orvane/UserDefault.sqlite" ]] || fail "no progress in the data folder"
     local stray
-    stray="$(find "$run" "$tree" -newer "$run/stamp" -not -type d -not -path "$run/home/.local/share/orvane/*" \
-        -not -path "$log")"
+    stray="$(find "$run" "$tree" -newer "$run/stamp" -not -type d \
+        -not -path "$run/home/.local/share/orvane/*" -not -path "$log")"
     [[ -z "$stray" ]] || fail "written outside the data folder: $stray"
 }

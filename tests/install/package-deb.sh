@@ -16,7 +16,8 @@ for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 li
 done
 
 # Warnings fail too, but for the tools sharing a games package (they belong in /usr/bin).
-lintian --fail-on error,warning --suppress-tags package-section-games-but-has-usr-bin "$deb" >"$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
+lintian --fail-on error,warning --suppress-tags package-section-games-but-has-usr-bin "$deb" \
+    >"$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
 # Resolves the dependencies against this machine's packages without changing it.
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.txt" 2>&1 ||
     { cat "$scratch/apt.txt" >&2; fail "apt cannot install the package"; }
@@ -24,6 +25,7 @@ apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.txt" 2>
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 [[ -x "$root/usr/games/orvane" ]] || fail "the game is not in /usr/games"
-desktop-file-validate "$root/usr/share/applications/orvane.desktop" || fail "the desktop entry does not validate"
+desktop-file-validate "$root/usr/share/applications/orvane.desktop" ||
+    fail "the desktop entry does not validate"
 run_installed "$root/usr/games/orvane" "$root" "$scratch/game.log"
 echo "package_deb: ok"
