@@ -155,7 +155,7 @@ int runWindowed(Application& app, const AppOptions& o) {
     GLView* view = GLView::get();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    bool background = false;
+    bool background = false, shown = false;
     auto awayFrom = clock::now(), lastSave = clock::now();
     double gameTime = 0;
     std::vector<bool> taken(o.screenshots.size(), false);
@@ -219,7 +219,10 @@ int runWindowed(Application& app, const AppOptions& o) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    if (!background && o.pauseOnBlur) {
+                    // The window is reported hidden around its first showing: only a window that is
+                    // still hidden when the event is read counts.
+                    if (!background && shown && o.pauseOnBlur && view && view->getWindow() &&
+                        (SDL_GetWindowFlags(view->getWindow()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
                         background = true;
                         awayFrom = clock::now();
                         ed.cancelAllTouches();
@@ -232,6 +235,7 @@ int runWindowed(Application& app, const AppOptions& o) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    shown = true;
                     if (background) {
                         background = false;
                         log("window back: the game returns to the foreground after %.1f s away, at frame %llu",
