@@ -7,6 +7,7 @@
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
+#include "Classes/Ending.h"
 #include "Classes/Platform/LocalNotification.h"
 #include "Classes/Autoplay.h"
 #include "Classes/MainGame.h"
@@ -50,7 +51,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
     Ads::Nimbet::getInstance().loadNimbet(&AppDelegate::loadNimbetCallBack);
-    director.runWithScene(SplashScene::scene());
+    if (options.ending > 0) {
+        // As the story list replays it: no clear is counted, and it fades back into the game.
+        common::Sounds::preload();
+        director.runWithScene(Ending::createScene(options.ending, false));
+    } else {
+        director.runWithScene(SplashScene::scene());
+    }
     Ext::LocalNotification::cancel(1);
     if (getOptions().autoplay) Autoplay::getInstance().start();
     return true;

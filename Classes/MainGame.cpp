@@ -13,6 +13,7 @@
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
+#include "Classes/Ending.h"
 #include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
 #include "Classes/GameDialog/EvolutionDialogCreator.h"
 #include "Classes/GameDialog/GeneralDialog.h"
@@ -718,9 +719,8 @@ void MainGame::__textBoxEvolutionBefore(engine::Ref*) {
 }
 
 void MainGame::openEnding(const std::string& endingKey) {
-    // The ending scenes come later; the run goes on as it would after one, to the restart.
-    log("MainGame: ending %d (\"%s\") is not available yet", endingNumber(endingKey), endingKey.c_str());
-    gameClearedCallBack(nullptr);
+    // The ending opens with its own white-in; it returns with the restart question.
+    engine::Director::getInstance().replaceScene(Ending::createScene(endingNumber(endingKey), true));
 }
 
 void MainGame::gameClearedCallBack(engine::Ref*) {

@@ -1,12 +1,19 @@
 #include "Classes/Story/PagedTextLayer.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "Classes/Common/CommFunc.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 using engine::log;
@@ -18,9 +25,28 @@ PagedTextLayer::PagedTextLayer() {
     bindCallback("callbackWhiteOut", &PagedTextLayer::callbackWhiteOut);
 }
 
+namespace {
+void collectTextures(engine::Node* node, std::vector<engine::RefPtr<engine::Texture2D>>& out) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture()) {
+        engine::Texture2D* t = sprite->getTexture();
+        if (std::none_of(out.begin(), out.end(), [t](const auto& held) { return held.get() == t; })) out.emplace_back(t);
+    }
+    for (engine::Node* child : node->getChildren()) collectTextures(child, out);
+}
+}  // namespace
+
 PagedTextLayer::~PagedTextLayer() {
     if (_touchListener) engine::EventDispatcher::getInstance().removeEventListener(_touchListener.get());
     if (_keyListener) engine::EventDispatcher::getInstance().removeKeyboardListener(_keyListener.get());
+    // The pictures are full-screen stills seen once in a while: the cache lets go of those that
+    // nothing else holds once the scene is gone (the cache and this list hold two references).
+    auto textures = std::make_shared<std::vector<engine::RefPtr<engine::Texture2D>>>();
+    collectTextures(this, *textures);
+    if (textures->empty()) return;
+    engine::MainThreadQueue::getInstance().post([textures] {
+        for (const auto& t : *textures)
+            if (t->getReferenceCount() == 2) engine::TextureCache::getInstance().removeTexture(t.get());
+    });
 }
 
 bool PagedTextLayer::init() {

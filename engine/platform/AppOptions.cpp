@@ -92,7 +92,7 @@ std::string appUsage(const std::string& program) {
            " [--headless] [--data-dir DIR] [--resources DIR] [--window-scale F]\n"
            "       [--autoplay] [--run-seconds S] [--screenshot FILE [--screenshot-at S]]...\n"
            "       [--time-scale F] [--log FILE] [--seed N] [--input FILE] [--start-epoch T]\n"
-           "       [--talk KEY [--line N]] [--kill-after-commits N] [--no-pause-on-blur]\n"
+           "       [--talk KEY [--line N]] [--ending A|B|C|D] [--kill-after-commits N] [--no-pause-on-blur]\n"
            "\n"
            "  --headless         no window: virtual clock, fixed 1/60 s frames as fast as the CPU allows\n"
            "  --data-dir DIR     where progress is kept (default $XDG_DATA_HOME/orvane)\n"
@@ -110,6 +110,8 @@ std::string appUsage(const std::string& program) {
            "  --start-epoch T    headless clock start, Unix seconds in [0, 253402300799] (default: now)\n"
            "  --talk KEY         play the conversation KEY of text/commText.plist alone, then exit\n"
            "  --line N           with --talk: start at line N, a whole number from 1\n"
+           "  --ending E         show ending E (A, B, C or D) at once, as the story list replays it,\n"
+           "                     then go on into the game\n"
            "  --kill-after-commits N  fault injection for the kill-safety tests: the process kills\n"
            "                     itself (SIGKILL) right after its N-th settings commit, N from 1\n"
            "  --no-pause-on-blur the window minimised or hidden keeps the game running (for testers)\n"
@@ -194,6 +196,13 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
                 return false;
             }
             out.talkLine = static_cast<int>(n);
+        } else if (a == "--ending") {
+            if (!need(i, v)) return false;
+            if (v.size() != 1 || v[0] < 'A' || v[0] > 'D') {
+                error = "--ending: not one of A, B, C, D: " + v;
+                return false;
+            }
+            out.ending = v[0] - 'A' + 1;
         } else if (a == "--kill-after-commits") {
             if (!need(i, v)) return false;
             if (!toU64(v, out.killAfterCommits) || out.killAfterCommits < 1) {
@@ -215,6 +224,10 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
     }
     if (out.talkLine > 0 && out.talkKey.empty()) {
         error = "--line needs --talk KEY";
+        return false;
+    }
+    if (out.ending > 0 && !out.talkKey.empty()) {
+        error = "--ending and --talk each play a scene alone; give one";
         return false;
     }
     return checkPaths(out, error);

@@ -28,6 +28,7 @@ struct AppOptions {
     std::optional<double> startEpoch;  // virtual clock start (headless), Unix seconds
     std::string talkKey;  // a conversation to play alone; empty = the game
     int talkLine = 0;     // its first line (1 ...); 0 = from the start
+    int ending = 0;       // an ending to see at once, 1 (A) to 4 (D); 0 = the game
     std::uint64_t killAfterCommits = 0;  // fault injection: SIGKILL after that many store commits
     bool pauseOnBlur = true;  // the window minimised or hidden is the background
     bool help = false;
@@ -39,7 +40,8 @@ constexpr double kMaxStartEpoch = 253402300799.0;
 // Parses argv. Returns false with a message for a bad command line: an unknown option, a
 // missing value (or one that is itself an option), a number that is not finite or outside its
 // range, --resources naming no folder, --input naming no readable file, --data-dir naming a file,
-// --line without --talk or not a whole number from 1.
+// --line without --talk or not a whole number from 1, --ending not one of A, B, C, D or given with
+// --talk.
 bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
 std::string appUsage(const std::string& program);
 

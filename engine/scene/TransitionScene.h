@@ -35,6 +35,7 @@ class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+    const Color3B& getColor() const { return _color; }
 
 private:
     Color3B _color;

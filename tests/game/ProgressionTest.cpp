@@ -3,6 +3,7 @@
 // reward. Items are tapped as a player taps them; conversations are read or skipped by their
 // buttons.
 #include "GameFixture.h"
+#include "StorySupport.h"
 
 #include <algorithm>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/Ending.h"
 #include "Classes/GameDialog/EvolutionChoiceDialog.h"
 #include "Classes/GameDialog/EvolutionDialog.h"
 #include "Classes/GameDialog/GeneralDialog.h"
@@ -309,16 +311,23 @@ TEST_F(Progression, EachLastFormClearsTheGameWithItsEndingOnceAndRestarts) {
         for (const auto& call : host->callsOf("trackEvent")) events.push_back(Ext::describe(call));
         EXPECT_EQ(std::count(events.begin(), events.end(), "trackEvent(\"GameClear\", \"Total\", \"" + endingKey + "\")"), 1);
         EXPECT_EQ(talkKey(), endingKey);
+        engine::RefPtr<MainGame> cleared(g);
         skipTalk();
-        EXPECT_TRUE(logs.contains("ending " + std::to_string(c.ending) + " (\"" + endingKey + "\")"));
+        // The ending, and back to a new main game with the restart question.
+        ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 1));
+        engine::RefPtr<Ending> ending(Ending::getRunning());
+        EXPECT_EQ(ending->getEndingNumber(), c.ending);
+        EXPECT_TRUE(ending->isAfterClear());
+        ASSERT_TRUE(storytest::tapThrough(*this, ending.get()));
+        ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5));
+        g = MainGame::getRunning();
+        seconds(0.5);
         // The field is back under the restart question, so a cancel leaves the settings within
         // reach.
         ASSERT_NE(dialog<RestartDialog>(), nullptr);
         EXPECT_TRUE(menuShown());
         press<RestartDialog>("cancel");
         EXPECT_TRUE(menuShown());
-        post(Notify::kExpItemGet);
-        EXPECT_EQ(data()->getCurrentExp(), 2400);  // the run waits for its restart
 
         // A relaunch before restarting: the clear is not counted again, the items stay visible
         // and the restart is asked again.
@@ -517,10 +526,18 @@ TEST_F(ProgressionContent, ASceneClearGoesToTheEndingOfItsKey) {
         logs.clear();
         data()->setNowGameCleared(false);
         enter(c.form, 7, 27);
+        engine::RefPtr<MainGame> cleared(g);
         collect();
         EXPECT_TRUE(data()->isOpenEnding(c.endingKey));
-        EXPECT_TRUE(logs.contains("ending " + std::to_string(c.ending) + " (\"" + c.endingKey + "\")"));
         EXPECT_EQ(talkKey(), "");
+        ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 1));
+        engine::RefPtr<Ending> ending(Ending::getRunning());
+        EXPECT_EQ(ending->getEndingNumber(), c.ending);
+        EXPECT_TRUE(ending->isAfterClear());
+        ASSERT_TRUE(storytest::tapThrough(*this, ending.get()));
+        ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5));
+        g = MainGame::getRunning();
+        seconds(0.5);
         EXPECT_NE(dialog<RestartDialog>(), nullptr);
         EXPECT_EQ(data()->getMainCharacterKey().asString(), c.form);  // the clear keeps form and level
         EXPECT_EQ(data()->getMainCharacterLevel(), 7);

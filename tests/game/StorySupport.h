@@ -46,9 +46,21 @@ inline std::set<std::string> changedKeys(const std::map<std::string, std::string
 
 inline constexpr engine::Vec2 kAnywhere{320, 500};
 
-// Waits until the scene takes a tap again (its timeline has ended), for at most 10 s.
+// Waits until the scene takes a tap again (its timeline has ended), for at most 60 s (ending D's
+// roll).
 inline bool waitForTouch(testsupport::SceneDriver& d, const PagedTextLayer* pages) {
-    return d.runUntil([&] { return pages->canTouch(); }, 10.0);
+    return d.runUntil([&] { return pages->canTouch(); }, 60.0);
+}
+
+// Taps through a scene of texts as a reader does (a tap whenever it takes one) until it runs
+// "whiteOut"; false when it never got there.
+inline bool tapThrough(testsupport::SceneDriver& d, PagedTextLayer* pages) {
+    for (int taps = 0; taps < 40; ++taps) {
+        if (!waitForTouch(d, pages)) return false;
+        d.tap(kAnywhere);
+        if (pages->getAnimationManager()->getRunningTimelineName() == "whiteOut") return true;
+    }
+    return false;
 }
 
 }  // namespace storytest

@@ -73,6 +73,10 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         {{"--talk", "a", "--line", "1000001"}, false},
         {{"--kill-after-commits", "1"}, true},  {{"--kill-after-commits", "0"}, false},
         {{"--kill-after-commits", "-3"}, false}, {{"--kill-after-commits", "2x"}, false},
+        {{"--ending", "A"}, true},           {{"--ending", "D"}, true},
+        {{"--ending", "E"}, false},          {{"--ending", "a"}, false},
+        {{"--ending", "AB"}, false},         {{"--ending", "1"}, false},
+        {{"--ending", ""}, false},           {{"--ending", "B", "--talk", "gameclear_7b"}, false},
     };
     for (const char* number : {"--window-scale", "--run-seconds", "--time-scale", "--start-epoch"})
         for (const char* hostile : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "abc", "", "1e400", "0x"})
@@ -80,7 +84,7 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
     for (const char* hostile : {"nan", "inf", "-inf"}) cases.push_back({{"--screenshot", "a.png", "--screenshot-at", hostile}, false});
     // A value that is another option is a forgotten value, never a folder or file of that name.
     for (const char* option : {"--data-dir", "--resources", "--log", "--input", "--screenshot", "--seed", "--run-seconds",
-                               "--window-scale", "--time-scale", "--start-epoch", "--talk"}) {
+                               "--window-scale", "--time-scale", "--start-epoch", "--talk", "--ending"}) {
         cases.push_back({{option, "--autoplay"}, false});
         cases.push_back({{option}, false});
     }
@@ -107,6 +111,9 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         if (c.args.size() == 4 && (c.args[0] == "--talk" || c.args[0] == "--line")) {
             EXPECT_EQ(o.talkKey, c.args[0] == "--talk" ? c.args[1] : c.args[3]);
             EXPECT_EQ(o.talkLine, 3);
+        }
+        if (c.args[0] == "--ending") {
+            EXPECT_EQ(o.ending, c.args[1][0] - 'A' + 1);
         }
         if (c.args[0] == "--start-epoch") {
             EXPECT_EQ(*o.startEpoch, std::stod(c.args[1]));
