@@ -58,9 +58,9 @@ constexpr double kRssSlopeKbPerHour = 64;
 
 double rssSlopeKbPerHour(const std::vector<Hour>& hours) {
     std::vector<double> slopes;
-    for (std::size_t a = 2; a < hours.size(); ++a)
-        for (std::size_t b = a + 1; b < hours.size(); ++b)
-            slopes.push_back(static_cast<double>(hours[b].rssKb - hours[a].rssKb) / static_cast<double>(b - a));
+    // Hour by hour: one step (a cache filling mid-run) is one change of many, a leak is in each.
+    for (std::size_t a = 2; a + 1 < hours.size(); ++a)
+        slopes.push_back(static_cast<double>(hours[a + 1].rssKb - hours[a].rssKb));
     if (slopes.empty()) return 0;
     std::nth_element(slopes.begin(), slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2), slopes.end());
     return slopes[slopes.size() / 2];
@@ -218,8 +218,8 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         EXPECT_LE(second, first + first / 10 + 4) << kCountNames[k];
     }
     // Memory: resident memory may grow by steps (an arena, a cache filling) but not steadily. The
-    // slope is the median of the slopes between every two hours after the warm-up, so one step
-    // does not count and a steady leak does: a hundred bytes per collected item (about 3000 an
+    // slope is the median of the hour-to-hour changes after the warm-up, so one step, even in
+    // the middle of the day, does not count and a steady leak does: a hundred bytes per collected item (about 3000 an
     // hour) grows it by some 300 KB a game hour.
     EXPECT_LE(rssSlopeKbPerHour(hours), kRssSlopeKbPerHour) << "resident memory grows steadily";
     // Overlapping waves may bring one wave more than the limit of 16 onto the field, no more.
