@@ -1,6 +1,9 @@
 #include "Classes/Story/PagedTextLayer.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <vector>
 
@@ -44,8 +47,17 @@ PagedTextLayer::~PagedTextLayer() {
     collectTextures(this, *textures);
     if (textures->empty()) return;
     engine::MainThreadQueue::getInstance().post([textures] {
-        for (const auto& t : *textures)
-            if (t->getReferenceCount() == 2) engine::TextureCache::getInstance().removeTexture(t.get());
+        bool dropped = false;
+        for (const auto& t : *textures) {
+            if (t->getReferenceCount() != 2) continue;
+            engine::TextureCache::getInstance().removeTexture(t.get());
+            dropped = true;
+        }
+        textures->clear();
+#ifdef __GLIBC__
+        // A still is megabytes; hand the pages back rather than keep them in the heap.
+        if (dropped) malloc_trim(0);
+#endif
     });
 }
 

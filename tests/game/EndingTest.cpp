@@ -9,6 +9,7 @@
 #include "Classes/GameDialog/RestartDialog.h"
 #include "Classes/MainGame.h"
 #include "engine/render/Label.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/scenefile/AnimationManager.h"
 
@@ -159,6 +160,24 @@ TEST_F(EndingTest, ATapWhileATextTimelineRunsIsIgnoredAndALateCompletionCountsOn
     tap(kAnywhere);
     EXPECT_EQ(timeline(e.get()), "fin");
     EXPECT_EQ(e->getTextCounter(), 3u);
+}
+
+TEST_F(EndingTest, SeeingAnEndingAgainHoldsNoMorePictures) {
+    std::vector<std::size_t> live;
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 1; n <= 4; ++n) {
+            engine::Director::getInstance().replaceScene(Ending::createScene(n, false));
+            frames(2);
+            engine::RefPtr<Ending> e(Ending::getRunning());
+            ASSERT_NE(e, nullptr);
+            ASSERT_TRUE(storytest::tapThrough(*this, e.get()));
+            ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5));
+        }
+        frames(2);
+        live.push_back(engine::Texture2D::liveCount());
+    }
+    EXPECT_EQ(live[1], live[0]);
+    EXPECT_EQ(live[2], live[0]);
 }
 
 }  // namespace
