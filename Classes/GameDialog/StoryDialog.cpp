@@ -6,6 +6,7 @@
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
+#include "Classes/Ending.h"
 #include "Classes/Opening.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -197,8 +198,7 @@ void StoryDialog::__textBoxIcon(engine::Node* talk) {
     const int tag = talk ? talk->getTag() : 0;
     if (tag >= kFirstEndingStory && tag <= kLastEndingStory) {
         const int ending = tag - kFirstEndingStory + 1;
-        engine::log("StoryDialog: ending %d is not available yet", ending);
-        common::Sounds::playBgm("Sounds/game.mp3", true);
+        engine::Director::getInstance().replaceScene(Ending::createScene(ending, false));
         return;
     }
     common::Sounds::playBgm("Sounds/game.mp3", true);

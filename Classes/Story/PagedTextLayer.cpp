@@ -1,22 +1,12 @@
 #include "Classes/Story/PagedTextLayer.h"
 
-#include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <memory>
-#include <vector>
-
 #include "Classes/Common/CommFunc.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 using engine::log;
@@ -28,37 +18,9 @@ PagedTextLayer::PagedTextLayer() {
     bindCallback("callbackWhiteOut", &PagedTextLayer::callbackWhiteOut);
 }
 
-namespace {
-void collectTextures(engine::Node* node, std::vector<engine::RefPtr<engine::Texture2D>>& out) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture()) {
-        engine::Texture2D* t = sprite->getTexture();
-        if (std::none_of(out.begin(), out.end(), [t](const auto& held) { return held.get() == t; })) out.emplace_back(t);
-    }
-    for (engine::Node* child : node->getChildren()) collectTextures(child, out);
-}
-}  // namespace
-
 PagedTextLayer::~PagedTextLayer() {
     if (_touchListener) engine::EventDispatcher::getInstance().removeEventListener(_touchListener.get());
     if (_keyListener) engine::EventDispatcher::getInstance().removeKeyboardListener(_keyListener.get());
-    // The pictures are full-screen stills seen once in a while: the cache lets go of those that
-    // nothing else holds once the scene is gone (the cache and this list hold two references).
-    auto textures = std::make_shared<std::vector<engine::RefPtr<engine::Texture2D>>>();
-    collectTextures(this, *textures);
-    if (textures->empty()) return;
-    engine::MainThreadQueue::getInstance().post([textures] {
-        bool dropped = false;
-        for (const auto& t : *textures) {
-            if (t->getReferenceCount() != 2) continue;
-            engine::TextureCache::getInstance().removeTexture(t.get());
-            dropped = true;
-        }
-        textures->clear();
-#ifdef __GLIBC__
-        // A still is megabytes; hand the pages back rather than keep them in the heap.
-        if (dropped) malloc_trim(0);
-#endif
-    });
 }
 
 bool PagedTextLayer::init() {

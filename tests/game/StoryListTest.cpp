@@ -13,6 +13,7 @@
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
+#include "Classes/Ending.h"
 #include "Classes/GameDialog/StoryDialog.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
@@ -285,6 +286,23 @@ INSTANTIATE_TEST_SUITE_P(Stories, StoryReplay,
                          ::testing::Values(Replay{"MainStory", 2, "sub_evolution_2_66"},
                                            Replay{"SideStory", 9, "before_evolution_6b"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(StoryList, AGameClearStoryReadToItsEndReplaysItsEndingAndFadesBackToTheGame) {
+    data().setOpenStory("gameclear_7c", true);
+    engine::RefPtr<StoryDialog> d(openList());
+    ASSERT_NE(d, nullptr);
+    engine::RefPtr<MainGame> field(g);
+    tapIcon(d.get(), 14);
+    readTalk(d.get());
+    ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 2));
+    engine::RefPtr<Ending> e(Ending::getRunning());
+    EXPECT_EQ(e->getEndingNumber(), 3);
+    EXPECT_FALSE(e->isAfterClear());
+    ASSERT_TRUE(storytest::tapThrough(*this, e.get()));
+    ASSERT_TRUE(runUntil([&] { return logs.contains("__callbackWhiteOut false"); }, 3));
+    ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 3));
+    EXPECT_NE(MainGame::getRunning(), field.get());
+}
 
 TEST_F(StoryList, ASkippedGameClearStoryStaysInTheListWithTheGameMusic) {
     data().setOpenStory("gameclear_7b", true);
