@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -268,12 +269,21 @@ void SpriteFrameCache::addFrames(const ValueMap& dict, Texture2D* texture, const
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = _sheets.find(sheetKey(plist));
     if (it == _sheets.end()) return;
+    std::vector<std::string> stale;
     for (const auto& [name, frame] : it->second) {
         auto f = _frames.find(name);
         // A later sheet may have taken the name over: leave its frame.
-        if (f != _frames.end() && f->second.get() == frame) _frames.erase(f);
+        if (f == _frames.end() || f->second.get() != frame) continue;
+        _frames.erase(f);
+        // An earlier sheet that had this name lost it to this one: it counts as not loaded, so
+        // adding it again brings the frame back.
+        for (const auto& [key, frames] : _sheets)
+            if (key != it->first &&
+                std::any_of(frames.begin(), frames.end(), [&](const auto& entry) { return entry.first == name; }))
+                stale.push_back(key);
     }
     _sheets.erase(it);
+    for (const std::string& key : stale) _sheets.erase(key);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
