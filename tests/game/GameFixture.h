@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/EngineReset.h"
+#include "support/GameWorld.h"
 #include "Classes/Common/SimFunc.h"
 #include "support/SceneDriver.h"
 #include "Classes/Platform/HostBridge.h"
@@ -29,7 +30,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-class GameTest : public ::testing::Test, public testsupport::SceneDriver {
+class GameTest : public ::testing::Test, public testsupport::SceneDriver, protected testsupport::GameWorld {
 protected:
     // 5 March 2024, 12:00 UTC.
     static constexpr double kEpoch = 1709640000.0;
@@ -43,20 +44,8 @@ protected:
         engine::Clock::getInstance().useVirtualTime(kEpoch);
         engine::Clock::getInstance().setTimeZone("UTC");
         engine::Random::getInstance().seed(7);
-        dir = std::filesystem::temp_directory_path() /
-              ("orvane-game-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        auto& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({engine::builtResourceDir()});
-        files.setWritablePath(dir.string());
-        engine::UserDefault::openAt((dir / "UserDefault.sqlite").string());
-        engine::Audio::setHeadless(true);
-        engine::Audio::set(nullptr);
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        engine::FileUtils::getInstance().setSearchPaths({engine::builtResourceDir()});
+        openWorld("game");
         // The daily bonus dialog would cover the field at every entry; its own tests restore it.
         common::SimFunc::setDailyBonusDialogHooks({[] { return true; }, [] {}});
     }
@@ -64,14 +53,10 @@ protected:
     void TearDown() override {
         testsupport::resetEngineState();
         common::SimFunc::setDailyBonusDialogHooks({});
-        engine::UserDefault::reset();
-        Ext::HostBridge::install(nullptr);
-        std::filesystem::remove_all(dir);
+        closeWorld();
         engine::setLogToStderr(true);
     }
 
     engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
 
-    std::filesystem::path dir;
-    Ext::RecordingHostBridge* host = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/EngineReset.h"
+#include "support/GameWorld.h"
 #include "support/SceneDriver.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
@@ -62,38 +63,21 @@ protected:
 
 // The talk world with what a conversation writes and plays: a fresh settings store in a
 // temporary folder, recording audio and a recording host bridge.
-class TalkGameTest : public TalkTest {
+class TalkGameTest : public TalkTest, protected testsupport::GameWorld {
 protected:
     void SetUp() override {
         TalkTest::SetUp();
         engine::setLogToStderr(false);
-        dir = std::filesystem::temp_directory_path() /
-              ("orvane-talk-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::FileUtils::getInstance().setWritablePath(dir.string());
-        engine::UserDefault::openAt((dir / "UserDefault.sqlite").string());
-        engine::Audio::setHeadless(true);
-        engine::Audio::set(nullptr);
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        openWorld("talk");
     }
     void TearDown() override {
         TalkTest::TearDown();
-        engine::UserDefault::reset();
-        Ext::HostBridge::install(nullptr);
-        std::filesystem::remove_all(dir);
+        closeWorld();
         engine::setLogToStderr(true);
     }
 
 public:
     static engine::RecordingAudioEngine& audio() { return *engine::Audio::recording(); }
-
-protected:
-    std::filesystem::path dir;
-    Ext::RecordingHostBridge* host = nullptr;
 };
 
 // Characters (code points) of UTF-8 text: what the game counts in.
