@@ -77,6 +77,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     for (auto& l : _keyListeners)
         if (l->_node == node || (recursive && inSubtree(l->_node, node))) keys.push_back(l.get());
     for (auto* l : keys) removeKeyboardListener(l);
+    std::vector<EventListenerMouse*> mice;
+    for (auto& l : _mouseListeners)
+        if (l->_node == node || (recursive && inSubtree(l->_node, node))) mice.push_back(l.get());
+    for (auto* l : mice) removeMouseListener(l);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -96,6 +100,8 @@ void EventDispatcher::removeAllEventListeners() {
     for (auto& l : _keyListeners) l->_registered = false;
     _keyListeners.clear();
     _keysDown.clear();
+    for (auto& l : _mouseListeners) l->_registered = false;
+    _mouseListeners.clear();
 }
 
 std::size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
@@ -282,6 +288,41 @@ EventListenerKeyboard* EventDispatcher::frontKeyboardListener() const {
     for (auto& l : ordered)
         if (l->onKeyPressed) return l.get();
     return nullptr;
+}
+
+void EventDispatcher::addMouseListener(EventListenerMouse* listener, Node* node) {
+    if (!listener || !node || listener->_registered) return;
+    listener->_node = node;
+    listener->_registered = true;
+    listener->_order = _nextOrder++;
+    _mouseListeners.emplace_back(listener);
+}
+
+void EventDispatcher::removeMouseListener(EventListenerMouse* listener) {
+    if (!listener || !listener->_registered) return;
+    listener->_registered = false;
+    RefPtr<EventListenerMouse> keep(listener);
+    _mouseListeners.erase(std::remove_if(_mouseListeners.begin(), _mouseListeners.end(),
+                                         [&](auto& l) { return l.get() == listener; }),
+                          _mouseListeners.end());
+}
+
+bool EventDispatcher::mouseScrolled(Vec2 at, float notches) {
+    if (!_enabled || Director::getInstance().isInTransition()) return false;
+    std::vector<RefPtr<EventListenerMouse>> ordered;
+    for (auto& l : _mouseListeners)
+        if (l->_registered && isDeliverableNode(l->_node)) ordered.push_back(l);
+    std::unordered_map<const Node*, std::size_t> drawIndex;
+    std::size_t i = 0;
+    if (Scene* s = Director::getInstance().getRunningScene()) s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
+    std::stable_sort(ordered.begin(), ordered.end(), [&](auto& a, auto& b) {
+        std::size_t ia = drawIndex[a->_node], ib = drawIndex[b->_node];
+        if (ia != ib) return ia > ib;
+        return a->_order < b->_order;
+    });
+    for (auto& l : ordered)
+        if (l->_registered && l->onScroll && l->onScroll(at, notches)) return true;
+    return false;
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerMouse.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 
 namespace engine {
@@ -65,6 +66,11 @@ public:
     // The listener a press would reach first now, or null.
     EventListenerKeyboard* frontKeyboardListener() const;
 
+    // Mouse wheel, ordered and delivered as key presses are; true when a listener took it.
+    void addMouseListener(EventListenerMouse* listener, Node* node);
+    void removeMouseListener(EventListenerMouse* listener);
+    bool mouseScrolled(Vec2 at, float notches);
+
     void setEnabled(bool on) { _enabled = on; }
     bool isEnabled() const { return _enabled; }
 
@@ -85,6 +91,7 @@ private:
     std::vector<Claim> _claims;
     std::vector<RefPtr<EventListenerKeyboard>> _keyListeners;
     std::vector<KeyCode> _keysDown;
+    std::vector<RefPtr<EventListenerMouse>> _mouseListeners;
     std::uint64_t _nextOrder = 1;
     bool _enabled = true;
 };

@@ -18,6 +18,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/SDLRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -178,6 +179,16 @@ int runWindowed(Application& app, const AppOptions& o) {
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                     ed.touchEnded(kMouseTouchId, toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+                // The wheel's pointer is in window points: map it through the letterbox.
+                float lx = static_cast<float>(ev.wheel.mouseX), ly = static_cast<float>(ev.wheel.mouseY);
+                if (auto* r = dynamic_cast<SDLRenderer*>(director.getRenderer()))
+                    SDL_RenderWindowToLogical(r->getSDLRenderer(), ev.wheel.mouseX, ev.wheel.mouseY, &lx, &ly);
+                float notches = static_cast<float>(ev.wheel.y) * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+                ed.mouseScrolled(toDesign(lx, ly), notches);
+                break;
+            }
             case SDL_KEYDOWN: {
                 SDL_Keycode sym = ev.key.keysym.sym;
                 bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;

@@ -269,10 +269,28 @@ void ScrollView::childTouchCancelled(Touch* touch) {
 void ScrollView::onEnter() {
     Node::onEnter();
     EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(_listener, this);
+    if (!_wheel) {
+        _wheel = EventListenerMouse::create();
+        _wheel->onScroll = [this](Vec2 at, float notches) { return wheel(at, notches); };
+    }
+    EventDispatcher::getInstance().addMouseListener(_wheel.get(), this);
+}
+
+bool ScrollView::wheel(Vec2 at, float notches) {
+    if (!_touchEnabled || !_container || !isTouchInsideView(at) || notches == 0) return false;
+    Vec2 o = getContentOffset(), step;
+    if (_direction == Direction::VERTICAL || _direction == Direction::BOTH) step = {0, -notches * kWheelStep};
+    else if (_direction == Direction::HORIZONTAL) step = {notches * kWheelStep, 0};
+    else return false;
+    Vec2 target = clampOffset(o + step);
+    stopMotion();
+    setContentOffset(target);
+    return true;
 }
 
 void ScrollView::onExit() {
     EventDispatcher::getInstance().removeEventListener(_listener);
+    if (_wheel) EventDispatcher::getInstance().removeMouseListener(_wheel.get());
     stopMotion();
     _touchId = -1;
     _dragging = false;

@@ -17,9 +17,14 @@
 // moved more than getTouchThreshold() from where it went down the view takes the touch over and
 // the widget cancels its own (no tap fires). A touch on the view's empty part scrolls directly.
 //
+// Mouse wheel: over the view, a notch moves the content kWheelStep along the scrolling axis
+// (vertical first), kept in range, and the view takes the turn; a view that cannot scroll that
+// way or whose touch is off lets it go on.
+//
 // Main thread only.
 #pragma once
 
+#include "engine/input/EventListenerMouse.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 
@@ -108,6 +113,11 @@ protected:
     bool _clipping = true;
     bool _touchEnabled = true;
     EventListenerTouchOneByOne* _listener = nullptr;
+    RefPtr<EventListenerMouse> _wheel;
+    bool wheel(Vec2 at, float notches);
+
+public:
+    static constexpr float kWheelStep = 60;
 
     int _touchId = -1;
     Vec2 _touchStart;

@@ -129,3 +129,40 @@ TEST_F(ScrollViewButtonTest, ClippedPartOfAButtonTakesNoTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wheel over the view: a notch down shows what lies below, kept in range; outside the view,
+// with touch off, or under another view over it, this view does not move.
+TEST_F(ScrollViewTest, WheelScrollsInsideTheViewInRange) {
+    auto& ed = EventDispatcher::getInstance();
+    const Vec2 inside(150, 100), outside(150, 300);
+    struct Step {
+        Vec2 at;
+        float notches;
+        bool taken;
+        float offsetY;
+    };
+    for (const Step& s : {Step{inside, -1, true, -240}, Step{inside, -10, true, 0}, Step{inside, 2, true, -120},
+                          Step{outside, 1, false, -120}, Step{inside, 0, false, -120}}) {
+        EXPECT_EQ(ed.mouseScrolled(s.at, s.notches), s.taken) << s.notches;
+        EXPECT_EQ(view->getContentOffset(), Vec2(0, s.offsetY)) << s.notches;
+    }
+    view->setTouchEnabled(false);
+    EXPECT_FALSE(ed.mouseScrolled(inside, -1));
+    view->setTouchEnabled(true);
+
+    auto* over = ScrollView::create(Size(200, 100));
+    over->setDirection(ScrollView::Direction::VERTICAL);
+    over->setPosition(50, 50);
+    over->setContentSize(Size(200, 400));
+    scene->addChild(over, 1);
+    EXPECT_TRUE(ed.mouseScrolled(inside, -1));
+    EXPECT_EQ(over->getContentOffset(), Vec2(0, -240));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -120));
+    over->removeFromParent();
+    EXPECT_TRUE(ed.mouseScrolled(inside, -1));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -60));
+}
+
+}  // namespace
