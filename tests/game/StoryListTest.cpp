@@ -14,12 +14,15 @@
 #include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/Ending.h"
+#include "Classes/GameDialog/RestartDialog.h"
 #include "Classes/GameDialog/StoryDialog.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
 #include "Classes/Opening.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/scenefile/AnimationManager.h"
 #include "engine/ui/MenuItem.h"
 
 namespace {
@@ -303,6 +306,53 @@ TEST_F(StoryList, AGameClearStoryReadToItsEndReplaysItsEndingAndFadesBackToTheGa
     ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 3));
     EXPECT_NE(MainGame::getRunning(), field.get());
 }
+
+struct EndingStory {
+    const char* name;
+    int no;
+    const char* key;
+    int ending;
+};
+class EndingReplay : public StoryList, public ::testing::WithParamInterface<EndingStory> {};
+
+TEST_P(EndingReplay, ReadToTheEndGoesOnToItsEndingAndBackToTheGameThroughItsFade) {
+    const EndingStory& c = GetParam();
+    data().setOpenStory(c.key, true);
+    StoryDialog* d = openList();
+    ASSERT_NE(d, nullptr);
+    tapIcon(d, c.no);
+    ASSERT_NE(talk(d), nullptr);
+    EXPECT_EQ(talk(d)->getKey(), c.key);
+    readTalk(d);
+    ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 10));
+    engine::RefPtr<Ending> e(Ending::getRunning());
+    EXPECT_EQ(e->getEndingNumber(), c.ending);
+    EXPECT_FALSE(e->isAfterClear());
+    // Straight in: no transition into the ending.
+    EXPECT_EQ(dynamic_cast<engine::TransitionScene*>(running()), nullptr);
+
+    for (int taps = 0; e->getAnimationManager()->getRunningTimelineName() != "whiteOut" && taps < 12; ++taps) {
+        ASSERT_TRUE(storytest::waitForTouch(*this, e.get()));
+        tap(storytest::kAnywhere);
+    }
+    ASSERT_TRUE(runUntil([&] { return logs.contains("__callbackWhiteOut false"); }, 5));
+    frames(1);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 2.0f);
+    EXPECT_EQ(fade->getColor(), e->fadeColor());
+    ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 2.1));
+    seconds(0.5);
+    // A replay is no clear: the game comes back as it was, with no restart question.
+    for (engine::Node* n : MainGame::getRunning()->getDialogContainer()->getChildren())
+        EXPECT_EQ(dynamic_cast<RestartDialog*>(n), nullptr);
+    EXPECT_EQ(data().getMainCharacterLevel(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, EndingReplay,
+                         ::testing::Values(EndingStory{"A", 12, "gameclear_7a", 1}, EndingStory{"B", 13, "gameclear_7b", 2},
+                                           EndingStory{"C", 14, "gameclear_7c", 3}, EndingStory{"D", 15, "gameclear_7d", 4}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StoryList, ASkippedGameClearStoryStaysInTheListWithTheGameMusic) {
     data().setOpenStory("gameclear_7b", true);
