@@ -181,3 +181,29 @@ TEST_F(EndingTest, SeeingAnEndingAgainHoldsNoMorePictures) {
 }
 
 }  // namespace
+
+// The advance keys read an ending as taps do: each text completed, then the next timeline, to the
+// white-out.
+TEST_F(EndingTest, AdvanceKeysReadAnEndingAsTaps) {
+    using engine::KeyCode;
+    runScene(Ending::createScene(1, false));
+    engine::RefPtr<Ending> e(Ending::getRunning());
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(key(KeyCode::Enter));
+    EXPECT_EQ(timeline(e.get()), "whiteIn");  // not taken while it runs
+    std::vector<std::string> ran;
+    const KeyCode keys[] = {KeyCode::Space, KeyCode::Enter, KeyCode::Right};
+    for (int n = 0; ran.empty() || ran.back() != "whiteOut"; ++n) {
+        ASSERT_TRUE(storytest::waitForTouch(*this, e.get()));
+        ASSERT_LE(n, 12);
+        if (e->isTextShowing()) {
+            const unsigned counter = e->getTextCounter();
+            key(keys[n % 3]);
+            EXPECT_EQ(e->getTextCounter(), counter + 1);
+            continue;
+        }
+        key(keys[n % 3]);
+        ran.push_back(timeline(e.get()));
+    }
+    EXPECT_TRUE(runUntil([&] { return logs.contains("__callbackWhiteOut false"); }, 3));
+}
