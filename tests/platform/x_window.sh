@@ -1,6 +1,6 @@
 #!/bin/sh
 # The real window under a virtual X server: keys read a conversation (Space, then Ctrl held to
-# its close), F11 toggles fullscreen, a resized window opens at that size on the next start, and
+# its close), Escape closes a dialog through its own close button, F11 toggles fullscreen, a resized window opens at that size on the next start, and
 # an unmapped window stops the frame loop until it is mapped again. Every wait polls the log or
 # the window with a deadline. Skipped (77) without Xvfb or xdotool.
 set -u
@@ -36,7 +36,7 @@ window() { xdotool search --name SimOrvaneEn | grep -vxF "${OLD:-none}" | head -
 start() {
     OLD=$(xdotool search --name SimOrvaneEn 2>/dev/null)
     : >"$WORK/log.txt"
-    "$GAME" --data-dir "$WORK/data" --log "$WORK/log.txt" "$@" >"$WORK/out.txt" 2>&1 &
+    "$GAME" --data-dir "${DATA:-$WORK/data}" --log "$WORK/log.txt" "$@" >"$WORK/out.txt" 2>&1 &
     GPID=$!
     until_ok 30 window || fail "no window"
     W=$(window)
@@ -61,6 +61,21 @@ finish 900
 xdotool keyup ctrl
 [ "$status" -eq 0 ] || fail "the talk run ended with $status"
 [ "$(count __texNowtLineCnt)" -ge 20 ] || fail "Ctrl did not read every line"
+
+# Escape: a returning player's entry shows the daily bonus, and the back key closes it as its
+# close button would.
+DATA="$WORK/returning"
+mkdir -p "$DATA"
+sqlite3 "$DATA/UserDefault.sqlite" "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)
+    WITHOUT ROWID; INSERT INTO data VALUES('sim_main_character_level', 'int', 2), ('sim_main_character_key', 'string', '2');" ||
+    fail "could not seed a returning player's store"
+start --run-seconds 20
+until_ok 60 logged "MainGame::onEnterTransitionDidFinish" || fail "no main game"
+escape_taken() { xdotool key Escape; sleep 0.2; logged "DailyBonusDialog: back key runs onClose"; }
+until_ok 20 escape_taken || fail "Escape did not close the daily bonus"
+finish 600
+[ "$status" -eq 0 ] || fail "the returning run ended with $status"
+DATA=
 
 # F11 on and off; a new size; the window hidden and shown again.
 start --run-seconds 12
