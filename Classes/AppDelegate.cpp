@@ -4,21 +4,21 @@
 
 #include "Classes/Ads/AdManager.h"
 #include "Classes/Ads/Nimbet.h"
+#include "Classes/Autoplay.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Common/Sounds.h"
 #include "Classes/Ending.h"
-#include "Classes/Platform/LocalNotification.h"
-#include "Classes/Autoplay.h"
 #include "Classes/MainGame.h"
+#include "Classes/Platform/LocalNotification.h"
 #include "Classes/SplashScene.h"
 #include "Classes/TalkPreview.h"
-#include "engine/scenefile/AnimationManager.h"
-#include "engine/ui/ControlButton.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/ui/ControlButton.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = engine::Director::getInstance();

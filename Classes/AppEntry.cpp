@@ -13,6 +13,4 @@ extern "C" JNIEXPORT void* orvane_android_app_init() {
     return new AppDelegate();
 }
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    return Ext::JniHostBridge::onLoad(vm);
-}
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return Ext::JniHostBridge::onLoad(vm); }

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
-#include "Classes/GameItems/HelpArrow.h"
-#include "Classes/GameItems/SubMessage.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/GameDialog/EvolutionChoiceDialog.h"
+#include "Classes/GameItems/HelpArrow.h"
+#include "Classes/GameItems/SubMessage.h"
 #include "Classes/MainGame.h"
 #include "Classes/MainGameContract.h"
 #include "Classes/Story/PagedTextLayer.h"
@@ -39,7 +39,8 @@ Typewriter::TypewriterLayer* runningTalk() {
     if (!scene) return nullptr;
     for (engine::Node* layer : scene->getChildren()) {
         if (auto* talk = dynamic_cast<Typewriter::TypewriterLayer*>(layer)) return talk;
-        if (auto* talk = dynamic_cast<Typewriter::TypewriterLayer*>(layer->getChildByTag(MainGameContract::kTagTalkLayer)))
+        if (auto* talk =
+                dynamic_cast<Typewriter::TypewriterLayer*>(layer->getChildByTag(MainGameContract::kTagTalkLayer)))
             return talk;
     }
     return nullptr;
@@ -117,7 +118,8 @@ bool Autoplay::story() {
 
 bool Autoplay::tutorialButton(MainGame* game) {
     SubMessage* hints = game->getSubMessage();
-    if (!hints || !hints->isVisible() || !hints->getBtnTutorial() || !hints->getBtnTutorial()->isVisible()) return false;
+    if (!hints || !hints->isVisible() || !hints->getBtnTutorial() || !hints->getBtnTutorial()->isVisible())
+        return false;
     // A player looks where the arrow points before going on.
     for (engine::Node* n : game->getChildren())
         if (dynamic_cast<common::HelpArrow*>(n)) return true;

@@ -112,8 +112,6 @@ void Ending::callbackWhiteOut(engine::Node*) {
     engine::log(_afterClear ? "__callbackWhiteOut true" : "__callbackWhiteOut false");
     engine::Scene* game = MainGame::createScene(_afterClear);
     auto& director = engine::Director::getInstance();
-    if (_afterClear)
-        director.replaceScene(game);
-    else
-        director.replaceScene(engine::TransitionFade::create(kFadeSeconds, game, fadeColor()));
+    if (_afterClear) director.replaceScene(game);
+    else director.replaceScene(engine::TransitionFade::create(kFadeSeconds, game, fadeColor()));
 }

@@ -57,7 +57,9 @@ Loading* Loading::create() {
     return l;
 }
 
-Loading::~Loading() { engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("ccbResources/Loading/Loading.plist"); }
+Loading::~Loading() {
+    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("ccbResources/Loading/Loading.plist");
+}
 
 void Loading::onEnter() {
     engine::Layer::onEnter();
@@ -72,7 +74,8 @@ void Loading::onEnterTransitionDidFinish() {
     // The count lives on this layer; a callback that arrives after it is gone must not touch it.
     engine::RefPtr<Loading> self(this);
     for (const char* picture : kPictures)
-        engine::TextureCache::getInstance().addImageAsync(picture, [self](engine::Texture2D*) { self->textureLoaded(); });
+        engine::TextureCache::getInstance().addImageAsync(picture,
+                                                          [self](engine::Texture2D*) { self->textureLoaded(); });
 }
 
 void Loading::textureLoaded() {

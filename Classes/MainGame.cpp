@@ -16,8 +16,8 @@
 #include "Classes/Ending.h"
 #include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
 #include "Classes/GameDialog/EvolutionDialogCreator.h"
-#include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameDialog/GameTopHelpLayer.h"
+#include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
 #include "Classes/GameDialog/RestartDialogCreator.h"
@@ -34,10 +34,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/notify/NotificationCenter.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "engine/render/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 
@@ -304,7 +304,9 @@ void MainGame::enemiesSummonsSimultaneous() {
     startWave(kEntryWave, free, 0.5f, 1.5f, &MainGame::enemySummons);
 }
 
-void MainGame::enemiesSummons(int count) { startWave(kTutorialWave, std::max(count, 1), 1.0f, 3.0f, &MainGame::enemySummons); }
+void MainGame::enemiesSummons(int count) {
+    startWave(kTutorialWave, std::max(count, 1), 1.0f, 3.0f, &MainGame::enemySummons);
+}
 
 void MainGame::callAllEnemyKill(engine::Ref*) {
     log("MainGame::callAllEnemyKill");
@@ -357,11 +359,11 @@ void MainGame::enemyTouchedEvent(engine::Ref* sender) {
     engine::Vec2 at = enemy->getPosition();
     for (int i = 0; i < count; ++i) {
         runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this, at] {
-            ExpItem* item = ExpItem::createItem(false);
-            if (!item) return;
-            item->setPosition(at);
-            addChild(item, kZDroppedItem, kTagExpItem);
-        })));
+                                               ExpItem* item = ExpItem::createItem(false);
+                                               if (!item) return;
+                                               item->setPosition(at);
+                                               addChild(item, kZDroppedItem, kTagExpItem);
+                                           })));
     }
     if (_menuLayer) _menuLayer->adventStartCountDown(common::SimFunc::getEnemySummonsInterval());
     tutorialEvent(GameSetting::kTutorialEventEnemyTouched);
@@ -866,9 +868,7 @@ void MainGame::enemiesSummonsTutorial() {
     enemy->addChild(arrow);
 }
 
-void MainGame::summonTutorialBatch() {
-    startWave(kTutorialWave, getBatchSize(), 1.0f, 3.0f, &MainGame::enemySummons);
-}
+void MainGame::summonTutorialBatch() { startWave(kTutorialWave, getBatchSize(), 1.0f, 3.0f, &MainGame::enemySummons); }
 
 void MainGame::addHelpArrow(engine::Vec2 at, float degrees) {
     common::HelpArrow* arrow = common::HelpArrow::create();
@@ -891,7 +891,8 @@ engine::Vec2 belowOf(const engine::Node* layer, const engine::Node* node) {
 
 void MainGame::tutorialMenuScratchYa() {
     log("MainGame::tutorialMenuScratchYa");
-    if (_menuLayer && _menuLayer->getScratchBaseBtn()) addHelpArrow(belowOf(this, _menuLayer->getScratchBaseBtn()), 180);
+    if (_menuLayer && _menuLayer->getScratchBaseBtn())
+        addHelpArrow(belowOf(this, _menuLayer->getScratchBaseBtn()), 180);
 }
 
 void MainGame::tutorialSeconds10Ya() {

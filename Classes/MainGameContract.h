@@ -16,23 +16,23 @@ enum Tag : int {
     kTagMainCharacter = 0,
     kTagEnemy = 1,
     kTagMenuLayer = 2,
-    kTagSubMessage = 4,       // the hint layer
-    kTagExpItem = 5,          // an item still to collect
-    kTagExpItemTaken = 6,     // collected or expired, on its way out
-    kTagDialogContainer = 88, // while it holds a dialog, swiping collects nothing
-    kTagTalkLayer = 10000,    // a conversation the scene started; swiping collects nothing under it
+    kTagSubMessage = 4,        // the hint layer
+    kTagExpItem = 5,           // an item still to collect
+    kTagExpItemTaken = 6,      // collected or expired, on its way out
+    kTagDialogContainer = 88,  // while it holds a dialog, swiping collects nothing
+    kTagTalkLayer = 10000,     // a conversation the scene started; swiping collects nothing under it
 };
 
 // Z-orders inside the game layer.
 enum ZOrder : int {
-    kZField = 0,            // the main character and the prey
+    kZField = 0,  // the main character and the prey
     kZDroppedItem = 100,
     kZPresentItem = 8888,
     kZMenuLayer = 9999,
     kZSubMessage = 9999,
-    kZFlyingItem = 9999,    // the picture of a collected item on its way to the status display
+    kZFlyingItem = 9999,  // the picture of a collected item on its way to the status display
     kZTalkLayer = 10000,
-    kZHelpArrow = 10000,    // the tutorial's pointers; untagged
+    kZHelpArrow = 10000,  // the tutorial's pointers; untagged
     kZDialogContainer = 10001,
 };
 
@@ -43,10 +43,14 @@ struct ReservedTag {
     const char* what;
 };
 inline constexpr ReservedTag kReservedTags[] = {
-    {kTagMainCharacter, "the main character"}, {kTagEnemy, "prey"},
-    {kTagMenuLayer, "the menu layer"},         {kTagSubMessage, "the hint layer"},
-    {kTagExpItem, "items on the field"},       {kTagExpItemTaken, "collected items"},
-    {kTagDialogContainer, "the dialog container"}, {kTagTalkLayer, "conversations"},
+    {kTagMainCharacter, "the main character"},
+    {kTagEnemy, "prey"},
+    {kTagMenuLayer, "the menu layer"},
+    {kTagSubMessage, "the hint layer"},
+    {kTagExpItem, "items on the field"},
+    {kTagExpItemTaken, "collected items"},
+    {kTagDialogContainer, "the dialog container"},
+    {kTagTalkLayer, "conversations"},
 };
 
 }  // namespace MainGameContract

@@ -22,8 +22,8 @@ engine::Scene* TalkPreview::createScene(const std::string& key, int line, std::s
     preview->init();
     TypewriterLayer* talk = TypewriterLayer::create(preview, file, key, 0);
     if (line > talk->getLineCount()) {
-        problem = "the conversation \"" + key + "\" has " + std::to_string(talk->getLineCount()) +
-                  " lines, not " + std::to_string(line);
+        problem = "the conversation \"" + key + "\" has " + std::to_string(talk->getLineCount()) + " lines, not " +
+                  std::to_string(line);
         engine::log("TalkPreview: %s", problem.c_str());
         return nullptr;
     }

@@ -21,7 +21,9 @@ public:
     // 2038. Clamped to +-kTimeLimit, as stored times are when read: any difference of two fits.
     static std::int64_t getNowTime();
     static constexpr std::int64_t kTimeLimit = (std::int64_t{1} << 62) - 1;
-    static std::int64_t clampTime(std::int64_t t) { return t < -kTimeLimit ? -kTimeLimit : t > kTimeLimit ? kTimeLimit : t; }
+    static std::int64_t clampTime(std::int64_t t) {
+        return t < -kTimeLimit ? -kTimeLimit : t > kTimeLimit ? kTimeLimit : t;
+    }
     // a + b held within the 32-bit range: counts read from the store may hold anything.
     static int saturatedSum(int a, std::int64_t b) {
         const std::int64_t sum = static_cast<std::int64_t>(a) + b;

@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 
-
 namespace common {
 
 namespace {
@@ -22,7 +21,6 @@ std::function<int()>& releaseStatusSource() {
 
 // now - then: both lie within +-kTimeLimit, so the difference fits in 64 bits.
 std::int64_t elapsedSince(std::int64_t then) { return CommFunc::getNowTime() - then; }
-
 
 }  // namespace
 
@@ -147,13 +145,17 @@ bool DataManager::isBatchList(const std::string& key) { return getBool(familyKey
 void DataManager::setBatchList(const std::string& key, bool flag) { setBool(familyKey("sim_batch_", key), flag); }
 
 int DataManager::getTotalAppLaunch() { return getInt("sim_total_app_launch", 0); }
-void DataManager::addTotalAppLaunch() { setInt("sim_total_app_launch", CommFunc::saturatedSum(getTotalAppLaunch(), 1)); }
+void DataManager::addTotalAppLaunch() {
+    setInt("sim_total_app_launch", CommFunc::saturatedSum(getTotalAppLaunch(), 1));
+}
 int DataManager::getTotalScratch() { return getInt("sim_total_scratch", 0); }
 void DataManager::addTotalScratch() { setInt("sim_total_scratch", CommFunc::saturatedSum(getTotalScratch(), 1)); }
 int DataManager::getTotalExpItem() { return getInt("sim_total_exp_item", 0); }
 void DataManager::addTotalExpItem() { setInt("sim_total_exp_item", CommFunc::saturatedSum(getTotalExpItem(), 1)); }
 int DataManager::getTotalGameClear() { return getInt("sim_total_game_clear", 0); }
-void DataManager::addTotalGameClear() { setInt("sim_total_game_clear", CommFunc::saturatedSum(getTotalGameClear(), 1)); }
+void DataManager::addTotalGameClear() {
+    setInt("sim_total_game_clear", CommFunc::saturatedSum(getTotalGameClear(), 1));
+}
 int DataManager::getTotalPicBookSnsShared() { return getInt("sim_total_pic_book_sns_shared_count", 0); }
 void DataManager::addTotalPicBookSnsShared() {
     setInt("sim_total_pic_book_sns_shared_count", CommFunc::saturatedSum(getTotalPicBookSnsShared(), 1));
@@ -165,7 +167,9 @@ void DataManager::useItemExpAppear(int n) {
     setInt("simExpAppear", CommFunc::saturatedSum(isItemExpAppear(), -static_cast<std::int64_t>(n)));
 }
 int DataManager::isItemEnemyAppear() { return getInt("simEnemyAppear", 0); }
-void DataManager::addItemEnemyAppear(int n) { setInt("simEnemyAppear", CommFunc::saturatedSum(isItemEnemyAppear(), n)); }
+void DataManager::addItemEnemyAppear(int n) {
+    setInt("simEnemyAppear", CommFunc::saturatedSum(isItemEnemyAppear(), n));
+}
 void DataManager::useItemEnemyAppear(int n) {
     setInt("simEnemyAppear", CommFunc::saturatedSum(isItemEnemyAppear(), -static_cast<std::int64_t>(n)));
 }

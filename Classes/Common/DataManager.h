@@ -67,16 +67,16 @@ public:
 
     // Times are getNowTime() values: 64-bit seconds since 1970 (rows written as 32-bit values
     // read the same), clamped to +-CommFunc::kTimeLimit when read.
-    std::int64_t getEnemyPrevSummonsTime();  // 0
+    std::int64_t getEnemyPrevSummonsTime();           // 0
     void setEnemyPrevSummonsTime(std::int64_t time);  // a negative time is stored as 0
-    std::int64_t getSummonCountDownLatestTime();  // the current time
-    void setSummonCountDownLatestTime();  // stores the current time
-    int getScratchLife();  // 5
+    std::int64_t getSummonCountDownLatestTime();      // the current time
+    void setSummonCountDownLatestTime();              // stores the current time
+    int getScratchLife();                             // 5
     void setScratchLife(int life);
     std::int64_t getScratchPrevPlayTime();  // 0
     void setScratchPrevPlayTime(std::int64_t time);
     std::int64_t getScratchCountDownLatestTime();  // the current time
-    void setScratchCountDownLatestTime();  // stores the current time
+    void setScratchCountDownLatestTime();          // stores the current time
 
     // The key is "sim_daily_bonus_" + today's local date (getNowTimeYMD("%d-%d-%d")).
     bool isGrantDailyBonus();  // false

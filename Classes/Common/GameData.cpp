@@ -20,9 +20,7 @@ std::set<std::string>& reported() {
     return lines;
 }
 
-std::string indexPath(const std::string& parent, std::size_t i) {
-    return parent + "[" + std::to_string(i) + "]";
-}
+std::string indexPath(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
 
 std::string keyPath(const std::string& parent, const std::string& key) {
     return parent.empty() ? key : parent + "." + key;
@@ -75,13 +73,15 @@ std::string describe(const Value& v) {
 // A present value of another kind is reported once and read as Value's conversion gives it (a
 // string that is no number reads as 0), as before.
 const Value& typed(const Value& v, bool ok, const char* expected, const std::string& file, const std::string& path) {
-    if (!v.isNull() && !ok) GameData::reportOnce(file, path, std::string("expected ") + expected + ", got " + describe(v));
+    if (!v.isNull() && !ok)
+        GameData::reportOnce(file, path, std::string("expected ") + expected + ", got " + describe(v));
     return v;
 }
 
 }  // namespace
 
-int GameData::requiredInt(const ValueMap& map, const std::string& key, const std::string& file, const std::string& path) {
+int GameData::requiredInt(const ValueMap& map, const std::string& key, const std::string& file,
+                          const std::string& path) {
     const Value& v = required(map, key, file, path);
     return typed(v, v.isNumber(), "a number", file, keyPath(path, key)).asInt();
 }

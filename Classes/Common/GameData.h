@@ -102,8 +102,8 @@ public:
     // Logs "FILE: PATH: what" unless that exact line was logged before in this process.
     static void reportOnce(const std::string& file, const std::string& path, const std::string& what);
     // The value of a required key, or null with a report when it is absent.
-    static const engine::Value& required(const engine::ValueMap& map, const std::string& key,
-                                         const std::string& file, const std::string& path);
+    static const engine::Value& required(const engine::ValueMap& map, const std::string& key, const std::string& file,
+                                         const std::string& path);
     // The value of a required key as the type the code needs. A value of another type (a string
     // where a number is expected, a number where a key is) is reported once as "FILE: PATH:
     // expected a number, got string \"x\"" and read by Value's conversion (so mostly 0 or "").

@@ -112,8 +112,7 @@ void SimFunc::createBatchList() {
 
     ValueVector stories = GameData::stories();
     for (std::size_t i = 0; i < stories.size(); ++i)
-        setBatchList(GameData::requiredString(stories[i].asValueMap(), "key", GameData::kStories, indexPath(i)),
-                     false);
+        setBatchList(GameData::requiredString(stories[i].asValueMap(), "key", GameData::kStories, indexPath(i)), false);
 
     for (const Value& form : GameData::mainCharacterPicBookInfos())
         setBatchList(form.asValueMap().at("key").asString(), false);
@@ -189,7 +188,9 @@ ValueMap SimFunc::getMainCharacterInfo() {
 
 ValueVector SimFunc::getMainCharacterPicBookInfos() { return GameData::mainCharacterPicBookInfos(); }
 
-ValueMap SimFunc::getMainCharacterPicBookInfo(const std::string& key) { return GameData::mainCharacterPicBookInfo(key); }
+ValueMap SimFunc::getMainCharacterPicBookInfo(const std::string& key) {
+    return GameData::mainCharacterPicBookInfo(key);
+}
 
 std::string SimFunc::getItemUsedText(int n) {
     engine::log("アイテム使いました番号:%d", n);

@@ -23,7 +23,8 @@ constexpr std::pair<const char*, const char*> kNamedEffects[] = {
 
 void Sounds::preload() {
     auto& audio = engine::Audio::get();
-    for (const char* track : {kGameTrack, "Sounds/kaiwa.mp3", "Sounds/scratch.mp3"}) audio.preloadBackgroundMusic(track);
+    for (const char* track : {kGameTrack, "Sounds/kaiwa.mp3", "Sounds/scratch.mp3"})
+        audio.preloadBackgroundMusic(track);
     for (const char* effect :
          {"Sounds/ng.mp3", "Sounds/menu.mp3", "Sounds/button00.mp3", "Sounds/button01.mp3", "Sounds/cancell.mp3",
           "Sounds/trumpet.mp3", "Sounds/attack_voice.mp3", "Sounds/magic-stick.mp3", "Sounds/magical-watch.mp3",

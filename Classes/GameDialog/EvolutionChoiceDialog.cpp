@@ -49,9 +49,11 @@ void EvolutionChoiceDialog::onEnter() {
     };
     if (_questionLabel) text("question", [this](const std::string& s) { _questionLabel->setString(s); });
     if (_choice0)
-        text("choice0", [this](const std::string& s) { _choice0->setTitleForState(s, engine::Control::State::NORMAL); });
+        text("choice0",
+             [this](const std::string& s) { _choice0->setTitleForState(s, engine::Control::State::NORMAL); });
     if (_choice1)
-        text("choice1", [this](const std::string& s) { _choice1->setTitleForState(s, engine::Control::State::NORMAL); });
+        text("choice1",
+             [this](const std::string& s) { _choice1->setTitleForState(s, engine::Control::State::NORMAL); });
 
     if (_questionLabel) {
         _questionLabel->setBMFontFilePath("fonts/orvaneFont.fnt", engine::Vec2::ZERO);
@@ -88,11 +90,9 @@ void EvolutionChoiceDialog::onChoice(engine::Ref* sender) {
         // "evolution_%s_%d" with the form and the branch, at any length of form key.
         const std::string key = "evolution_" + common::DataManager::getInstance()->getMainCharacterKey().asString() +
                                 "_" + std::to_string(branch);
-        if (_talkHandler.isSet())
-            _talkHandler.call(key);
+        if (_talkHandler.isSet()) _talkHandler.call(key);
         else
-            engine::log("EvolutionChoiceDialog::onChoice: no talk handler; branch %d stored, nothing reported",
-                        branch);
+            engine::log("EvolutionChoiceDialog::onChoice: no talk handler; branch %d stored, nothing reported", branch);
     } else {
         engine::Node* payload = engine::Node::create();
         payload->setTag(branch);

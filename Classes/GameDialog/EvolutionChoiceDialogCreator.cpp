@@ -5,8 +5,7 @@ EvolutionChoiceDialog* EvolutionChoiceDialogCreator::createLayer(int level) {
 }
 
 EvolutionChoiceDialog* EvolutionChoiceDialogCreator::createLayer(int level, int reportMode) {
-    EvolutionChoiceDialog* dialog =
-        engine::SceneFile::readAs<EvolutionChoiceDialog>(EvolutionChoiceDialog::kSceneFile);
+    EvolutionChoiceDialog* dialog = engine::SceneFile::readAs<EvolutionChoiceDialog>(EvolutionChoiceDialog::kSceneFile);
     if (!dialog) return nullptr;
     dialog->setLevel(level);
     dialog->setReportMode(reportMode);

@@ -67,7 +67,8 @@ void EvolutionDialog::onEnter() {
     showStill();
     showPresentCount(field(_formInfo, "level_up_present_count").asInt());
     if (_formLabel && !_formInfo.empty())
-        _formLabel->setString("Lv." + field(_formInfo, "level").asString() + "  " + field(_formInfo, "name").asString());
+        _formLabel->setString("Lv." + field(_formInfo, "level").asString() + "  " +
+                              field(_formInfo, "name").asString());
 
     runAction(engine::FadeTo::create(kFadeIn, 255));
     common::Sounds::playSE("Sounds/levelup.mp3");
@@ -101,8 +102,9 @@ void EvolutionDialog::onSNS(engine::Ref* sender) {
     engine::log("EvolutionDialog::__onSns tag[%d]", node ? node->getTag() : 0);
     ext::AppShare::showShareDialog(common::CommFunc::getShareText(), kShareApp, _stillPath.asString(), false);
     if (!_shared) {
-        runAction(engine::Sequence::create({engine::DelayTime::create(kShareDelay),
-                                            engine::CallFunc::create([] { common::CommFunc::postShareLevelUpCallBack(); })}));
+        runAction(engine::Sequence::create({engine::DelayTime::create(kShareDelay), engine::CallFunc::create([] {
+                                                common::CommFunc::postShareLevelUpCallBack();
+                                            })}));
     }
     _shared = true;
 }

@@ -16,10 +16,8 @@ void GeneralDialog::onEnter() {
     engine::ValueMap table = common::GameData::loadMap(kTextTable);
     auto entry = table.find(_textKey.asString());
     if (_label) {
-        if (entry != table.end())
-            _label->setString(entry->second.asString());
-        else if (_useGivenText)
-            _label->setString(_givenText.asString());
+        if (entry != table.end()) _label->setString(entry->second.asString());
+        else if (_useGivenText) _label->setString(_givenText.asString());
     }
 
     cascadeDialogBase();

@@ -40,8 +40,9 @@ ItemContentsLayer::ItemContentsLayer() {
 void ItemContentsLayer::refresh() {
     for (int i = 0; i < kItems; ++i) {
         const Row& r = _rows[i];
-        const bool bought = i == ItemUseDialog::kExpAppear ? common::DataManager::getInstance()->isFirstItemExpAppear()
-                                                           : common::DataManager::getInstance()->isFirstItemEnemyAppear();
+        const bool bought = i == ItemUseDialog::kExpAppear
+                                ? common::DataManager::getInstance()->isFirstItemExpAppear()
+                                : common::DataManager::getInstance()->isFirstItemEnemyAppear();
         const int price = ItemUseDialog::fullPrice(i);
         if (r.freeMark) r.freeMark->setVisible(!bought);
         if (r.priceText) r.priceText->setString(bought ? std::to_string(price) : std::to_string(price) + "→0");
@@ -72,8 +73,8 @@ ItemDialog::ItemDialog() {
 void ItemDialog::onEnter() {
     SceneDialog::onEnter();
     if (!_contents) {
-        _contents = engine::SceneFile::readAs<ItemContentsLayer>(ItemContentsLayer::kSceneFile,
-                                                                 ItemContentsLayer::kClassName);
+        _contents =
+            engine::SceneFile::readAs<ItemContentsLayer>(ItemContentsLayer::kSceneFile, ItemContentsLayer::kClassName);
         if (_contents && _scrollPosition) {
             _scrollView = engine::ScrollView::create(engine::Size{kScrollWidth, kScrollHeight});
             _scrollView->setDirection(engine::ScrollView::Direction::VERTICAL);

@@ -171,7 +171,8 @@ void ItemUseDialog::onBuy(engine::Ref*) {
     const bool bought = exp ? data().isFirstItemExpAppear() : data().isFirstItemEnemyAppear();
     const int price = bought ? fullPrice(_item) : 0;
     const int balance = common::PointManager::getPoint();
-    engine::log(exp ? " 経験値即落ち　消費系　itemNo[%d]::%d - %d = %d" : "キャラクタ即召喚　消費系　itemNo[%d]::%d - %d = %d",
+    engine::log(exp ? " 経験値即落ち　消費系　itemNo[%d]::%d - %d = %d"
+                    : "キャラクタ即召喚　消費系　itemNo[%d]::%d - %d = %d",
                 _item, balance, price, balance - price);
     // The payment is the only guard against spending more than the balance: refused, nothing is
     // given. Paid, the item and the flag are stored with it, so a kill keeps all or none.

@@ -145,8 +145,9 @@ void PicBookDialog::setCharaScrollContents() {
         const int no = intOf(entry, "no");
         const bool special = rarity == "rare" || rarity == "sp_rare";
         const bool open = !special || common::DataManager::getInstance()->haveEnemy(stringOf(entry, "key"));
-        const std::string frame = open ? format("%s_icon_no%02d.png", rarity, no)
-                                       : (rarity == "rare" ? "enemy_rare_icon_lock.png" : "enemy_sp_rare_icon_lock.png");
+        const std::string frame = open
+                                      ? format("%s_icon_no%02d.png", rarity, no)
+                                      : (rarity == "rare" ? "enemy_rare_icon_lock.png" : "enemy_sp_rare_icon_lock.png");
         engine::Button* button = engine::Button::create(frame);
         if (!button) continue;
         button->setTag(no);
@@ -205,8 +206,9 @@ void PicBookDialog::setCharaDetails(const ValueMap& prey) {
     if (hasKey(prey, "description") && _charaText) _charaText->setString(stringOf(prey, "description"));
 
     const bool special = rarity == "sp_rare";
-    for (engine::Node* n : {static_cast<engine::Node*>(_omake01.get()), static_cast<engine::Node*>(_omake02.get()),
-                            static_cast<engine::Node*>(_omakeLock01.get()), static_cast<engine::Node*>(_omakeLock02.get())})
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(_omake01.get()), static_cast<engine::Node*>(_omake02.get()),
+          static_cast<engine::Node*>(_omakeLock01.get()), static_cast<engine::Node*>(_omakeLock02.get())})
         if (n) n->setVisible(special);
     if (!special) return;
     const bool open1 = _defeatCount >= kExtra1Count;
@@ -295,8 +297,9 @@ void PicBookDialog::setStillScrollContents() {
 
     const ValueMap all = engine::FileUtils::getInstance().getValueMapFromFile(kStillFile);
     auto it = all.find("storyStill");
-    const engine::ValueVector stills =
-        it != all.end() && it->second.getType() == Value::Type::VECTOR ? it->second.asValueVector() : engine::ValueVector{};
+    const engine::ValueVector stills = it != all.end() && it->second.getType() == Value::Type::VECTOR
+                                           ? it->second.asValueVector()
+                                           : engine::ValueVector{};
     const int n = static_cast<int>(stills.size());
     _stillScrollView->setContentSize(engine::Size(kStillViewWidth, kStillRow * n + 157));
     int opened = 0;

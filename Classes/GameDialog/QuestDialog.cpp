@@ -124,7 +124,8 @@ void QuestDialog::buildList() {
             showTaken(button);
         } else {
             button->setZoomScale(0.05f);
-            if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(iconOf(entry(present, "item").asString()))) {
+            if (engine::Sprite* icon =
+                    engine::Sprite::createWithSpriteFrameName(iconOf(entry(present, "item").asString()))) {
                 icon->setName(kIconName);
                 icon->setAnchorPoint({0.5f, 0});
                 icon->setPosition(size.width - 65, 40);
@@ -135,9 +136,8 @@ void QuestDialog::buildList() {
             count->setPosition(size.width - 65 + 24, 22);
             button->addChild(count);
         }
-        button->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE, [this, button](engine::Ref*, engine::Control::EventType) {
-            onQuest(button);
-        });
+        button->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
+                           [this, button](engine::Ref*, engine::Control::EventType) { onQuest(button); });
         _scrollView->addChild(button);
         present["cleared"] = engine::Value(cleared);
         _quests[key] = engine::Value(present);

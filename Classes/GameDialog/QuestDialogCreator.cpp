@@ -1,3 +1,5 @@
 #include "Classes/GameDialog/QuestDialogCreator.h"
 
-QuestDialog* QuestDialogCreator::createLayer() { return engine::SceneFile::readAs<QuestDialog>(QuestDialog::kSceneFile); }
+QuestDialog* QuestDialogCreator::createLayer() {
+    return engine::SceneFile::readAs<QuestDialog>(QuestDialog::kSceneFile);
+}

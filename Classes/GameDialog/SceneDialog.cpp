@@ -11,7 +11,8 @@ SceneDialog::SceneDialog() { bindMember("dialogBase", _dialogBase); }
 
 SceneDialog::~SceneDialog() {
     engine::NotificationCenter::getInstance().removeAllObservers(observerKey());
-    for (const auto& plist : _sheetsToRelease) engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
+    for (const auto& plist : _sheetsToRelease)
+        engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
     for (const auto& file : _texturesToRelease) engine::TextureCache::getInstance().removeTextureForKey(file);
 }
 

@@ -59,8 +59,8 @@ protected:
     template <class D>
     void observe(const std::string& name, void (D::*fn)(engine::Ref*)) {
         D* self = static_cast<D*>(this);
-        engine::NotificationCenter::getInstance().addObserver(observerKey(), name, nullptr,
-                                                              [self, fn](engine::Ref* payload) { (self->*fn)(payload); });
+        engine::NotificationCenter::getInstance().addObserver(
+            observerKey(), name, nullptr, [self, fn](engine::Ref* payload) { (self->*fn)(payload); });
     }
     // The key the dialog's observers are registered under (removeAllObservers takes it).
     const void* observerKey() const { return static_cast<const void*>(this); }

@@ -143,8 +143,8 @@ void ScratchDialog::cutFoil(engine::Node* square) {
             engine::Sprite* cell = engine::Sprite::createWithTexture(frame->getTexture(), part);
             if (!cell) continue;
             cell->setScale(sx, sy);
-            cell->setPosition({box.origin.x + (col + 0.5f) * cw * sx,
-                               box.origin.y + box.size.height - (row + 0.5f) * ch * sy});
+            cell->setPosition(
+                {box.origin.x + (col + 0.5f) * cw * sx, box.origin.y + box.size.height - (row + 0.5f) * ch * sy});
             square->addChild(cell, 1, kCellTag);
         }
     }

@@ -110,7 +110,8 @@ void StoryDialog::setScrollContents() {
             continue;
         }
         const std::string key = field(entry, "key")->asString();
-        const bool open = field(entry, "default_open") != nullptr || common::DataManager::getInstance()->openedStory(key);
+        const bool open =
+            field(entry, "default_open") != nullptr || common::DataManager::getInstance()->openedStory(key);
         engine::Button* icon = __createMainCharaButton(entry, open);
         const int no = field(entry, "no")->asInt();
         engine::Node* slot = slots ? slots->getChildByTag(no) : nullptr;
@@ -126,10 +127,8 @@ void StoryDialog::setScrollContents() {
     }
     engine::log("openCnt:%d afterBtnCnt:%d", _openedCount, _storyCount);
     common::DataManager::getInstance()->setCompStory(_openedCount >= _storyCount);
-    if (_scrollPosition)
-        _scrollPosition->addChild(_scrollView.get());
-    else
-        engine::log("StoryDialog: no \"scrollPosition\"; the story list is not shown");
+    if (_scrollPosition) _scrollPosition->addChild(_scrollView.get());
+    else engine::log("StoryDialog: no \"scrollPosition\"; the story list is not shown");
 }
 
 engine::Button* StoryDialog::__createMainCharaButton(const engine::ValueMap& entry, bool open) {
@@ -143,8 +142,7 @@ engine::Button* StoryDialog::__createMainCharaButton(const engine::ValueMap& ent
     std::string picture;
     if (open) {
         engine::log("ストーリー解放:%s", key.c_str());
-        if (const engine::Value* image = field(entry, "image_path"))
-            picture = image->asString();
+        if (const engine::Value* image = field(entry, "image_path")) picture = image->asString();
         else
             engine::log("StoryDialog: %s: the open story \"%s\" has no \"image_path\"; its icon shows no picture",
                         kStoriesFile, key.c_str());

@@ -101,7 +101,7 @@ private:
 
     engine::RefPtr<engine::Node> _scrollPosition;
     engine::RefPtr<engine::ScrollView> _scrollView;
-    engine::Button* _prologue = nullptr;  // owned by the scroll view
+    engine::Button* _prologue = nullptr;    // owned by the scroll view
     std::map<int, engine::Button*> _icons;  // shown icons, owned by the scroll view
     int _openedCount = 0;
     int _storyCount = 0;

@@ -1,3 +1,5 @@
 #include "Classes/GameDialog/StoryDialogCreator.h"
 
-StoryDialog* StoryDialogCreator::createLayer() { return engine::SceneFile::readAs<StoryDialog>(StoryDialog::kSceneFile); }
+StoryDialog* StoryDialogCreator::createLayer() {
+    return engine::SceneFile::readAs<StoryDialog>(StoryDialog::kSceneFile);
+}

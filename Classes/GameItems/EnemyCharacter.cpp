@@ -169,10 +169,10 @@ void EnemyCharacter::runDisappearance() {
     balloon->setOpacity(0);
     balloon->setPosition(isFacingRight() ? 0 : size.width, size.height);
     addChild(balloon);
-    balloon->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::DelayTime::create(0.5f), engine::FadeIn::create(0.5f),
-                              engine::MoveBy::create(0.5f, Vec2(0, 15))),
-        engine::DelayTime::create(0.3f), engine::FadeOut::create(0.3f)));
+    balloon->runAction(
+        engine::Sequence::create(engine::Spawn::create(engine::DelayTime::create(0.5f), engine::FadeIn::create(0.5f),
+                                                       engine::MoveBy::create(0.5f, Vec2(0, 15))),
+                                 engine::DelayTime::create(0.3f), engine::FadeOut::create(0.3f)));
 
     runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::FadeOut::create(0.7f),
                                        engine::DelayTime::create(0.01f), engine::RemoveSelf::create()));

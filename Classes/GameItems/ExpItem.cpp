@@ -78,10 +78,8 @@ Vec2 ExpItem::droppedLanding(const Vec2& start, unsigned r, unsigned rSide, floa
 
 void ExpItem::onEnter() {
     engine::Sprite::onEnter();
-    if (_isPresent)
-        runPresentFall();
-    else
-        runDrop();
+    if (_isPresent) runPresentFall();
+    else runDrop();
     scheduleOnce([this](float) { updateRemove(); }, _isPresent ? kPresentLifetime : kDroppedLifetime, kExpireKey);
 }
 
@@ -98,8 +96,8 @@ void ExpItem::runPresentFall() {
     const float column = static_cast<float>(r1 % 420);
     float x1 = column + 120;
     float y = static_cast<float>(r2 % 50) + 1 + textY;
-    float x2 = (r3 % 10) + 1 <= 4 ? column + 121 + static_cast<float>(r4 % 50)
-                                  : column + 119 + static_cast<float>(r4 % 50);
+    float x2 =
+        (r3 % 10) + 1 <= 4 ? column + 121 + static_cast<float>(r4 % 50) : column + 119 + static_cast<float>(r4 % 50);
     runAction(engine::Sequence::create(engine::MoveTo::create(0.85f, Vec2(x1, y)),
                                        engine::JumpTo::create(1.0f, Vec2(x2, y), 10, 2)));
 }
@@ -109,8 +107,7 @@ void ExpItem::runDrop() {
     unsigned rSide = CharacterSprite::randomNumber();
     Vec2 to = droppedLanding(getPosition(), r, rSide, getContentSize().width,
                              engine::Director::getInstance().getWinSize().width);
-    runAction(engine::Spawn::create(engine::MoveTo::create(0.5f, to),
-                                    engine::JumpBy::create(0.7f, Vec2::ZERO, 10, 2)));
+    runAction(engine::Spawn::create(engine::MoveTo::create(0.5f, to), engine::JumpBy::create(0.7f, Vec2::ZERO, 10, 2)));
 }
 
 void ExpItem::updateRemove() {
@@ -145,8 +142,6 @@ void ExpItem::swipeGet() {
 
 void ExpItem::setExpItemVisible(bool visible) {
     setVisible(visible);
-    if (visible)
-        resume();
-    else
-        pause();
+    if (visible) resume();
+    else pause();
 }

@@ -132,10 +132,9 @@ void MainCharacter::runAttackAnimation(EnemyCharacter* prey) {
     const bool right = prey->isFacingRight();
     setFlippedX(right);
     Vec2 target(right ? at.x + preyWidth : at.x - preyWidth, at.y - 1);
-    runAction(engine::Sequence::create(engine::MoveTo::create(kAttackMoveSeconds, target),
-                                       engine::CallFunc::create([this] { showBody(3); }),
-                                       engine::DelayTime::create(kAttackHoldSeconds),
-                                       engine::CallFunc::create([this] { runWalkAnimation(); })));
+    runAction(engine::Sequence::create(
+        engine::MoveTo::create(kAttackMoveSeconds, target), engine::CallFunc::create([this] { showBody(3); }),
+        engine::DelayTime::create(kAttackHoldSeconds), engine::CallFunc::create([this] { runWalkAnimation(); })));
 
     const engine::Size size = getContentSize();
     auto* balloon = engine::Sprite::create(right ? kBalloon : kBalloonLeft);

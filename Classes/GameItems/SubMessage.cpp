@@ -86,8 +86,7 @@ void SubMessage::takeEvent(int event) {
         setVisible(false);
         if (game) game->showGameTopHelpLayer();
         return;
-    default:
-        break;
+    default: break;
     }
     char key[32];
     std::snprintf(key, sizeof key, "tutorial_%d", _tutorialStep);

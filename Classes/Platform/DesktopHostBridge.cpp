@@ -40,12 +40,9 @@ bool startsWithNoCase(const std::string& s, const std::string& prefix) {
 // An http or https address with a host and no spaces or control characters.
 bool isWebAddress(const std::string& url) {
     std::size_t rest;
-    if (startsWithNoCase(url, "https://"))
-        rest = 8;
-    else if (startsWithNoCase(url, "http://"))
-        rest = 7;
-    else
-        return false;
+    if (startsWithNoCase(url, "https://")) rest = 8;
+    else if (startsWithNoCase(url, "http://")) rest = 7;
+    else return false;
     if (rest >= url.size() || url[rest] == '/') return false;
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
 }
@@ -125,10 +122,8 @@ void DesktopHostBridge::schedulePoll() {
             auto s = state.lock();
             if (!s) return;
             bridge->deliverDue();
-            if (s->pending.empty())
-                s->polling = false;
-            else
-                engine::MainThreadQueue::getInstance().post(*this);
+            if (s->pending.empty()) s->polling = false;
+            else engine::MainThreadQueue::getInstance().post(*this);
         }
     };
     engine::MainThreadQueue::getInstance().post(Poll{_state, this});

@@ -13,10 +13,8 @@ namespace {
 // The notification centre and every observer are main-thread only.
 void onMainThread(std::function<void()> task) {
     auto& queue = engine::MainThreadQueue::getInstance();
-    if (queue.isMainThread())
-        task();
-    else
-        queue.post(std::move(task));
+    if (queue.isMainThread()) task();
+    else queue.post(std::move(task));
 }
 }  // namespace
 

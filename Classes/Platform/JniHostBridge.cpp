@@ -76,9 +76,8 @@ bool JniHostBridge::clearException(JNIEnv* env, const char* doing) {
 }
 
 JniHostBridge::JniHostBridge(JavaVM* vm, std::string classPath)
-    : _vm(vm),
-      _classPath(classPath.empty() ? engine::buildSetting(engine::BuildSetting::HostActivityClass)
-                                   : std::move(classPath)) {
+    : _vm(vm), _classPath(classPath.empty() ? engine::buildSetting(engine::BuildSetting::HostActivityClass)
+                                            : std::move(classPath)) {
     if (JNIEnv* e = env()) hostClass(e);
 }
 

@@ -51,9 +51,7 @@ bool ProcessLauncher::spawnDetached(const std::string& program, const std::vecto
     }
     int status = 0;
     pid_t waited;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
+    do { waited = waitpid(child, &status, 0); } while (waited < 0 && errno == EINTR);
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         engine::log("ProcessLauncher: cannot start %s", program.c_str());
         return false;

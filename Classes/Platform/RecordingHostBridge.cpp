@@ -3,7 +3,9 @@
 namespace Ext {
 
 namespace {
-engine::Value optionalText(const std::optional<std::string>& text) { return text ? engine::Value(*text) : engine::Value(); }
+engine::Value optionalText(const std::optional<std::string>& text) {
+    return text ? engine::Value(*text) : engine::Value();
+}
 }  // namespace
 
 void RecordingHostBridge::showLocalNotification(const std::string& text, int delay, int id) {
@@ -40,12 +42,9 @@ std::string describe(const RecordingHostBridge::Call& call) {
     for (std::size_t i = 0; i < call.args.size(); ++i) {
         if (i) out += ", ";
         const engine::Value& a = call.args[i];
-        if (a.isNull())
-            out += "null";
-        else if (a.getType() == engine::Value::Type::STRING)
-            out += "\"" + a.asString() + "\"";
-        else
-            out += a.asString();
+        if (a.isNull()) out += "null";
+        else if (a.getType() == engine::Value::Type::STRING) out += "\"" + a.asString() + "\"";
+        else out += a.asString();
     }
     return out + ")";
 }

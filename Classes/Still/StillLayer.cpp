@@ -264,7 +264,8 @@ void StillLayer::__textAllSkip(engine::Ref*) {
     _closeTag = 0;
     _touchEnabled = false;
     _cover->stopAllActions();
-    _cover->runAction(Sequence::create(FadeTo::create(kCoverFade, 255), CallFunc::create([this] { __textCloseCallbacks(); })));
+    _cover->runAction(
+        Sequence::create(FadeTo::create(kCoverFade, 255), CallFunc::create([this] { __textCloseCallbacks(); })));
 }
 
 void StillLayer::__textCloseCallbacks() {

@@ -43,10 +43,8 @@ bool PagedTextLayer::init() {
 
 void PagedTextLayer::tap() {
     if (!_canTouch) return;
-    if (_textShowing)
-        onTapWhileShowing();
-    else
-        onTapWhileIdle();
+    if (_textShowing) onTapWhileShowing();
+    else onTapWhileIdle();
 }
 
 void PagedTextLayer::onExit() {

@@ -32,9 +32,7 @@ class Scene;
 class Touch;
 }  // namespace engine
 
-class PagedTextLayer : public engine::Layer,
-                       public engine::SceneFileRoot,
-                       public engine::AnimationManagerDelegate {
+class PagedTextLayer : public engine::Layer, public engine::SceneFileRoot, public engine::AnimationManagerDelegate {
 public:
     static constexpr int kTouchPriority = -127;
     static constexpr const char* kFontFile = "fonts/orvaneFont.fnt";

@@ -8,8 +8,8 @@
 //   headless_speed).
 //
 // Runs from the build folder: the built resource tree, and the orvane executable beside this one.
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,9 +144,8 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         }
         const std::string dir = tmpl;
         const std::string logPath = dir + "/run.log";
-        std::vector<std::string> args{exe,      "--headless", "--autoplay",    "--run-seconds", seconds,
-                                      "--seed", "5",          "--start-epoch", "1709640000",    "--data-dir",
-                                      dir};
+        std::vector<std::string> args{exe, "--headless",    "--autoplay", "--run-seconds", seconds, "--seed",
+                                      "5", "--start-epoch", "1709640000", "--data-dir",    dir};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -47,7 +47,8 @@ const std::string& dataFile() {
                 {"probability", engine::Value(12.5 + i * 0.1)},
             }));
         }
-        return engine::PropertyList::write(engine::Value(engine::ValueMap{{"MainCharacters", engine::Value(std::move(forms))}}));
+        return engine::PropertyList::write(
+            engine::Value(engine::ValueMap{{"MainCharacters", engine::Value(std::move(forms))}}));
     }();
     return text;
 }
@@ -87,8 +88,9 @@ void BM_SqliteBareCommit(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &st, nullptr);
     int i = 0;

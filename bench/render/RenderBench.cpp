@@ -65,8 +65,9 @@ struct Field {
                           "page id=0 file=\"font.png\"\n";
         for (int c = 32; c < 128; ++c) {
             int i = c - 32;
-            fnt += "char id=" + std::to_string(c) + " x=" + std::to_string((i % 24) * 21) + " y=" +
-                   std::to_string((i / 24) * 29) + " width=20 height=28 xoffset=1 yoffset=4 xadvance=22 page=0\n";
+            fnt += "char id=" + std::to_string(c) + " x=" + std::to_string((i % 24) * 21) +
+                   " y=" + std::to_string((i / 24) * 29) +
+                   " width=20 height=28 xoffset=1 yoffset=4 xadvance=22 page=0\n";
         }
         FILE* f = std::fopen((dir + "/font.fnt").c_str(), "w");
         std::fputs(fnt.c_str(), f);
@@ -81,7 +82,8 @@ struct Field {
         // The sheet: 128 x 128 characters on top, 48 x 48 items below.
         Texture2D* sheet = Texture2D::createWithSurface(makeSurface(1024, 1024, false, 2), "sheet");
         std::vector<RefPtr<SpriteFrame>> big, small;
-        for (int i = 0; i < 8; ++i) big.emplace_back(SpriteFrame::createWithTexture(sheet, Rect(i * 128.0f, 0, 128, 128)));
+        for (int i = 0; i < 8; ++i)
+            big.emplace_back(SpriteFrame::createWithTexture(sheet, Rect(i * 128.0f, 0, 128, 128)));
         for (int i = 0; i < 16; ++i)
             small.emplace_back(SpriteFrame::createWithTexture(sheet, Rect(i * 48.0f + 16, 512 + 40, 48, 48)));
         for (int i = 0; i < 30; ++i) {
@@ -239,10 +241,8 @@ void BM_FieldFrameBareSDL(benchmark::State& state) {
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_SetTextureBlendMode(c.texture, c.blend);
-            if (c.kind == RawCall::Copy)
-                SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);
-            else
-                SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
+            if (c.kind == RawCall::Copy) SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);
+            else SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
         }
         SDL_RenderFlush(r);
     }

@@ -28,8 +28,10 @@ const std::string& sceneText() {
         std::string s = "autoplay = t0\nLayer root {\n";
         for (int g = 0; g < kGroups; ++g) {
             std::string G = std::to_string(g);
-            s += "    Node group" + G + " {\n        position = " + std::to_string(10 + g) + ", 40 from topLeft\n"
-                 "        anchor = 0.5, 0.5\n        tag = " + G + "\n";
+            s += "    Node group" + G + " {\n        position = " + std::to_string(10 + g) +
+                 ", 40 from topLeft\n"
+                 "        anchor = 0.5, 0.5\n        tag = " +
+                 G + "\n";
             s += "        LayerColor shade" + G + " { size = 100, 40; color = \"#5B3E47\"; opacity = 120 }\n";
             for (int i = 0; i < kSprites; ++i) {
                 std::string I = G + "_" + std::to_string(i);

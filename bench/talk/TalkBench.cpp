@@ -103,8 +103,11 @@ void BM_TypewriterLine(benchmark::State& state) {
 BENCHMARK(BM_TypewriterLine)->Unit(benchmark::kMicrosecond);
 
 engine::ValueMap entry(int position, int type, int start) {
-    return {{"position", engine::Value(position)}, {"characterType", engine::Value(type)}, {"visibleFlag", engine::Value(true)},
-            {"actionStartType", engine::Value(start)}, {"actionEndType", engine::Value(0)}};
+    return {{"position", engine::Value(position)},
+            {"characterType", engine::Value(type)},
+            {"visibleFlag", engine::Value(true)},
+            {"actionStartType", engine::Value(start)},
+            {"actionEndType", engine::Value(0)}};
 }
 
 // The busiest line a script can have: background, still, music and an effect, the name plate,
@@ -112,13 +115,16 @@ engine::ValueMap entry(int position, int type, int start) {
 void writeBusiestScript() {
     using engine::Value;
     using engine::ValueMap;
-    ValueMap expression{{"illustTypeMe", Value("conatu_me_02.png")}, {"illustTypeMeFlag", Value(true)},
-                        {"illustTypeKuchi", Value("conatu_kuchi_02.png")}, {"illustTypeKuchiFlag", Value(true)},
+    ValueMap expression{{"illustTypeMe", Value("conatu_me_02.png")},
+                        {"illustTypeMeFlag", Value(true)},
+                        {"illustTypeKuchi", Value("conatu_kuchi_02.png")},
+                        {"illustTypeKuchiFlag", Value(true)},
                         {"illustTypeEtc01", Value(true)}};
     ValueMap line{
         {"bgImage", Value(ValueMap{{"path", Value("ccbResources/MainGame/field_bg.jpg")}})},
         {"stillImage", Value(ValueMap{{"path", Value("ccbResources/Still/still_01.png")}})},
-        {"soundStart", Value(ValueMap{{"bgm", Value(ValueMap{{"flag", Value(true)}, {"type", Value(2)}})}, {"se", Value(1)}})},
+        {"soundStart",
+         Value(ValueMap{{"bgm", Value(ValueMap{{"flag", Value(true)}, {"type", Value(2)}})}, {"se", Value(1)}})},
         {"nameFlag", Value(true)},
         {"character", Value(entry(2, 1, 12))},
         {"partner01", Value(entry(0, 2, 5))},

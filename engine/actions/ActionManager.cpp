@@ -65,12 +65,13 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [&](auto& e) { return !e->removed && e->target.get() == target; }));
+    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(),
+                                                  [&](auto& e) { return !e->removed && e->target.get() == target; }));
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [](auto& e) { return !e->removed; }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](auto& e) { return !e->removed; }));
 }
 
 void ActionManager::pauseTarget(Node* target) { _paused[target] = true; }

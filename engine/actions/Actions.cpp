@@ -17,7 +17,9 @@ std::uint8_t clamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 2
 }  // namespace
 
 // Helper to set private duration from factories.
-#define ORVANE_ACTION_CREATE(Type) auto* a = new Type(); a->autorelease()
+#define ORVANE_ACTION_CREATE(Type)                                                                                     \
+    auto* a = new Type();                                                                                              \
+    a->autorelease()
 
 // ---- move ----
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -475,7 +477,8 @@ float easeTime(EaseType type, float t, float rate) {
     }
     case EaseType::BounceIn: return 1 - bounceOut(1 - t);
     case EaseType::BounceOut: return bounceOut(t);
-    case EaseType::BounceInOut: return t < 0.5f ? (1 - bounceOut(1 - t * 2)) * 0.5f : bounceOut(t * 2 - 1) * 0.5f + 0.5f;
+    case EaseType::BounceInOut:
+        return t < 0.5f ? (1 - bounceOut(1 - t * 2)) * 0.5f : bounceOut(t * 2 - 1) * 0.5f + 0.5f;
     case EaseType::ElasticIn: return 1 - elasticOut(1 - t, rate > 0 ? rate : 0.3f);
     case EaseType::ElasticOut: return elasticOut(t, rate > 0 ? rate : 0.3f);
     case EaseType::ElasticInOut:
@@ -501,15 +504,30 @@ float easeTime(EaseType type, float t, float rate) {
 
 bool easeTypeFromName(const std::string& name, EaseType& out) {
     static const std::pair<const char*, EaseType> table[] = {
-        {"linear", EaseType::Linear}, {"in", EaseType::In}, {"out", EaseType::Out}, {"inOut", EaseType::InOut},
-        {"sineIn", EaseType::SineIn}, {"sineOut", EaseType::SineOut}, {"sineInOut", EaseType::SineInOut},
-        {"exponentialIn", EaseType::ExponentialIn}, {"exponentialOut", EaseType::ExponentialOut},
-        {"exponentialInOut", EaseType::ExponentialInOut}, {"backIn", EaseType::BackIn},
-        {"backOut", EaseType::BackOut}, {"backInOut", EaseType::BackInOut}, {"bounceIn", EaseType::BounceIn},
-        {"bounceOut", EaseType::BounceOut}, {"bounceInOut", EaseType::BounceInOut},
-        {"elasticIn", EaseType::ElasticIn}, {"elasticOut", EaseType::ElasticOut},
-        {"elasticInOut", EaseType::ElasticInOut}, {"quadIn", EaseType::QuadIn}, {"quadOut", EaseType::QuadOut},
-        {"quadInOut", EaseType::QuadInOut}, {"cubicIn", EaseType::CubicIn}, {"cubicOut", EaseType::CubicOut},
+        {"linear", EaseType::Linear},
+        {"in", EaseType::In},
+        {"out", EaseType::Out},
+        {"inOut", EaseType::InOut},
+        {"sineIn", EaseType::SineIn},
+        {"sineOut", EaseType::SineOut},
+        {"sineInOut", EaseType::SineInOut},
+        {"exponentialIn", EaseType::ExponentialIn},
+        {"exponentialOut", EaseType::ExponentialOut},
+        {"exponentialInOut", EaseType::ExponentialInOut},
+        {"backIn", EaseType::BackIn},
+        {"backOut", EaseType::BackOut},
+        {"backInOut", EaseType::BackInOut},
+        {"bounceIn", EaseType::BounceIn},
+        {"bounceOut", EaseType::BounceOut},
+        {"bounceInOut", EaseType::BounceInOut},
+        {"elasticIn", EaseType::ElasticIn},
+        {"elasticOut", EaseType::ElasticOut},
+        {"elasticInOut", EaseType::ElasticInOut},
+        {"quadIn", EaseType::QuadIn},
+        {"quadOut", EaseType::QuadOut},
+        {"quadInOut", EaseType::QuadInOut},
+        {"cubicIn", EaseType::CubicIn},
+        {"cubicOut", EaseType::CubicOut},
         {"cubicInOut", EaseType::CubicInOut},
     };
     for (auto& [n, t] : table)

@@ -223,9 +223,31 @@ private:
 
 // ---- easing ----
 enum class EaseType {
-    Linear, In, Out, InOut, SineIn, SineOut, SineInOut, ExponentialIn, ExponentialOut, ExponentialInOut,
-    BackIn, BackOut, BackInOut, BounceIn, BounceOut, BounceInOut, ElasticIn, ElasticOut, ElasticInOut,
-    QuadIn, QuadOut, QuadInOut, CubicIn, CubicOut, CubicInOut
+    Linear,
+    In,
+    Out,
+    InOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    ExponentialIn,
+    ExponentialOut,
+    ExponentialInOut,
+    BackIn,
+    BackOut,
+    BackInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut
 };
 // The eased time for t in [0, 1]; rate is the power of In/Out/InOut, the period of elastic.
 float easeTime(EaseType type, float t, float rate = 2.0f);

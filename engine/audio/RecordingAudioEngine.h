@@ -18,14 +18,14 @@
 namespace engine {
 
 struct AudioCall {
-    double time = 0;      // Clock::now() at the call
-    std::string op;       // the method's name, e.g. "playEffect"
-    std::string path;     // "" for calls without one
+    double time = 0;   // Clock::now() at the call
+    std::string op;    // the method's name, e.g. "playEffect"
+    std::string path;  // "" for calls without one
     bool loop = false;
     float pitch = 1, pan = 0, gain = 1;
-    float volume = 0;     // set*Volume
-    unsigned id = 0;      // playEffect's result, stopEffect's argument
-    bool found = false;   // whether the path names an existing file
+    float volume = 0;    // set*Volume
+    unsigned id = 0;     // playEffect's result, stopEffect's argument
+    bool found = false;  // whether the path names an existing file
 };
 
 class RecordingAudioEngine : public AudioEngine {

@@ -20,16 +20,14 @@ std::string buildSetting(BuildSetting which) {
     case BuildSetting::StorePackage: return fromEnv("ORVANE_STORE_PACKAGE", ORVANE_SETTING_STORE_PACKAGE);
     case BuildSetting::StoreHost: return fromEnv("ORVANE_STORE_HOST", ORVANE_SETTING_STORE_HOST);
     case BuildSetting::ConfigUrl: return fromEnv("ORVANE_CONFIG_URL", ORVANE_SETTING_CONFIG_URL);
-    case BuildSetting::ConfigCredential:
-        return fromEnv("ORVANE_CONFIG_CREDENTIAL", ORVANE_SETTING_CONFIG_CREDENTIAL);
+    case BuildSetting::ConfigCredential: return fromEnv("ORVANE_CONFIG_CREDENTIAL", ORVANE_SETTING_CONFIG_CREDENTIAL);
     case BuildSetting::CrossPromotionUrl: return fromEnv("ORVANE_XPROMO_URL", ORVANE_SETTING_XPROMO_URL);
     case BuildSetting::AdMobAppId: return fromEnv("ORVANE_ADMOB_APP_ID", ORVANE_SETTING_ADMOB_APP_ID);
     case BuildSetting::AdfurikunAppId: return fromEnv("ORVANE_ADFURIKUN_APP_ID", ORVANE_SETTING_ADFURIKUN_APP_ID);
     case BuildSetting::HostActivityClass:
         return fromEnv("ORVANE_HOST_ACTIVITY_CLASS", ORVANE_SETTING_HOST_ACTIVITY_CLASS);
     case BuildSetting::ShareLink: return fromEnv("ORVANE_SHARE_LINK", ORVANE_SETTING_SHARE_LINK);
-    case BuildSetting::ShortLinkAndroid:
-        return fromEnv("ORVANE_SHORT_LINK_ANDROID", ORVANE_SETTING_SHORT_LINK_ANDROID);
+    case BuildSetting::ShortLinkAndroid: return fromEnv("ORVANE_SHORT_LINK_ANDROID", ORVANE_SETTING_SHORT_LINK_ANDROID);
     case BuildSetting::ShortLinkIos: return fromEnv("ORVANE_SHORT_LINK_IOS", ORVANE_SETTING_SHORT_LINK_IOS);
     case BuildSetting::OfficialAccountUrl:
         return fromEnv("ORVANE_OFFICIAL_ACCOUNT_URL", ORVANE_SETTING_OFFICIAL_ACCOUNT_URL);

@@ -10,18 +10,18 @@
 namespace engine {
 
 enum class BuildSetting {
-    StorePackage,       // ORVANE_STORE_PACKAGE
-    StoreHost,          // ORVANE_STORE_HOST
-    ConfigUrl,          // ORVANE_CONFIG_URL
-    ConfigCredential,   // ORVANE_CONFIG_CREDENTIAL (secret)
-    CrossPromotionUrl,  // ORVANE_XPROMO_URL
-    AdMobAppId,         // ORVANE_ADMOB_APP_ID
-    AdfurikunAppId,     // ORVANE_ADFURIKUN_APP_ID
-    HostActivityClass,  // ORVANE_HOST_ACTIVITY_CLASS
-    ShareLink,          // ORVANE_SHARE_LINK
-    ShortLinkAndroid,   // ORVANE_SHORT_LINK_ANDROID (the store, in share texts)
-    ShortLinkIos,       // ORVANE_SHORT_LINK_IOS
-    OfficialAccountUrl, // ORVANE_OFFICIAL_ACCOUNT_URL
+    StorePackage,        // ORVANE_STORE_PACKAGE
+    StoreHost,           // ORVANE_STORE_HOST
+    ConfigUrl,           // ORVANE_CONFIG_URL
+    ConfigCredential,    // ORVANE_CONFIG_CREDENTIAL (secret)
+    CrossPromotionUrl,   // ORVANE_XPROMO_URL
+    AdMobAppId,          // ORVANE_ADMOB_APP_ID
+    AdfurikunAppId,      // ORVANE_ADFURIKUN_APP_ID
+    HostActivityClass,   // ORVANE_HOST_ACTIVITY_CLASS
+    ShareLink,           // ORVANE_SHARE_LINK
+    ShortLinkAndroid,    // ORVANE_SHORT_LINK_ANDROID (the store, in share texts)
+    ShortLinkIos,        // ORVANE_SHORT_LINK_IOS
+    OfficialAccountUrl,  // ORVANE_OFFICIAL_ACCOUNT_URL
 };
 
 std::string buildSetting(BuildSetting which);

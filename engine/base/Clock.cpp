@@ -32,10 +32,8 @@ void Clock::set(double epochSeconds) {
 }
 
 void Clock::setTimeZone(const std::string& tz) {
-    if (tz.empty())
-        unsetenv("TZ");
-    else
-        setenv("TZ", tz.c_str(), 1);
+    if (tz.empty()) unsetenv("TZ");
+    else setenv("TZ", tz.c_str(), 1);
     tzset();
 }
 

@@ -103,9 +103,8 @@ bool LogCapture::contains(std::string_view text) const { return count(text) > 0;
 
 std::size_t LogCapture::count(std::string_view text) const {
     std::lock_guard l(_mutex);
-    return static_cast<std::size_t>(std::count_if(_lines.begin(), _lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        _lines.begin(), _lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 void LogCapture::clear() {

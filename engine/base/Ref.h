@@ -50,12 +50,16 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }  // NOLINT: implicit on purpose
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }  // NOLINT: implicit on purpose
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr(RefPtr&& o) noexcept : _p(std::exchange(o._p, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (_p) _p->release(); }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
 
     RefPtr& operator=(RefPtr o) noexcept {
         std::swap(_p, o._p);

@@ -51,13 +51,12 @@ void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) 
     if (!listener || !listener->_registered) return;
     listener->_registered = false;
     RefPtr<EventListenerTouchOneByOne> keep(listener);
-    _listeners.erase(std::remove_if(_listeners.begin(), _listeners.end(),
-                                    [&](auto& l) { return l.get() == listener; }),
+    _listeners.erase(std::remove_if(_listeners.begin(), _listeners.end(), [&](auto& l) { return l.get() == listener; }),
                      _listeners.end());
     for (auto& c : _claims)
-        c.claimants.erase(std::remove_if(c.claimants.begin(), c.claimants.end(),
-                                         [&](auto& l) { return l.get() == listener; }),
-                          c.claimants.end());
+        c.claimants.erase(
+            std::remove_if(c.claimants.begin(), c.claimants.end(), [&](auto& l) { return l.get() == listener; }),
+            c.claimants.end());
 }
 
 namespace {
@@ -234,9 +233,9 @@ void EventDispatcher::removeKeyboardListener(EventListenerKeyboard* listener) {
     if (!listener || !listener->_registered) return;
     listener->_registered = false;
     RefPtr<EventListenerKeyboard> keep(listener);
-    _keyListeners.erase(std::remove_if(_keyListeners.begin(), _keyListeners.end(),
-                                       [&](auto& l) { return l.get() == listener; }),
-                        _keyListeners.end());
+    _keyListeners.erase(
+        std::remove_if(_keyListeners.begin(), _keyListeners.end(), [&](auto& l) { return l.get() == listener; }),
+        _keyListeners.end());
 }
 
 std::vector<RefPtr<EventListenerKeyboard>> EventDispatcher::orderedKeyboardListeners() const {
@@ -302,9 +301,9 @@ void EventDispatcher::removeMouseListener(EventListenerMouse* listener) {
     if (!listener || !listener->_registered) return;
     listener->_registered = false;
     RefPtr<EventListenerMouse> keep(listener);
-    _mouseListeners.erase(std::remove_if(_mouseListeners.begin(), _mouseListeners.end(),
-                                         [&](auto& l) { return l.get() == listener; }),
-                          _mouseListeners.end());
+    _mouseListeners.erase(
+        std::remove_if(_mouseListeners.begin(), _mouseListeners.end(), [&](auto& l) { return l.get() == listener; }),
+        _mouseListeners.end());
 }
 
 bool EventDispatcher::mouseScrolled(Vec2 at, float notches) {

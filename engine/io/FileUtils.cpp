@@ -45,7 +45,7 @@ bool hasDotDot(const std::string& name) {
 }
 
 bool isRegularFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -74,7 +74,7 @@ bool readWhole(const std::string& path, std::string& out, std::string& why) {
         why = std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -209,7 +209,9 @@ std::string FileUtils::resolve(const std::string& name, bool logMissing) const {
     if (name[0] == '/') {
         std::string p = fs::path(name).lexically_normal().string();
         bool inside = false;
-        auto under = [&](const std::string& root) { return p.size() > root.size() && p.compare(0, root.size(), root) == 0; };
+        auto under = [&](const std::string& root) {
+            return p.size() > root.size() && p.compare(0, root.size(), root) == 0;
+        };
         for (const auto& root : _searchPaths) inside = inside || under(root);
         if (!inside) inside = under(writableFolderLocked());
         if (!inside) {
@@ -236,8 +238,7 @@ bool FileUtils::readNamed(const std::string& name, std::string& out) const {
     if (path.empty() || hasFailed(path)) return false;
     std::string why;
     if (!readWhole(path, out, why)) {
-        if (rememberFailure(path))
-            log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
+        if (rememberFailure(path)) log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
         out.clear();
         return false;
     }

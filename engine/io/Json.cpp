@@ -160,9 +160,7 @@ Json Json::parse(std::string_view text, std::string& err) noexcept {
             if (close != std::string::npos) what.erase(0, close + 2);
         }
         err = what;
-    } catch (const std::exception& e) {
-        err = e.what();
-    }
+    } catch (const std::exception& e) { err = e.what(); }
     return {};
 }
 
@@ -243,10 +241,8 @@ Json Json::operator[](std::size_t index) const noexcept {
 
 std::string Json::dump() const {
     std::string out;
-    if (!_node)
-        out = "null";
-    else
-        dumpValue(*_node, out);
+    if (!_node) out = "null";
+    else dumpValue(*_node, out);
     return out;
 }
 

@@ -1,5 +1,5 @@
-#include "engine/base/Utf8.h"
 #include "engine/io/PropertyList.h"
+#include "engine/base/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -50,10 +50,16 @@ std::size_t utf8Length(const unsigned char* s, const unsigned char* end) {
     unsigned char c = s[0];
     std::size_t n;
     std::uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else return 0;
     if (static_cast<std::size_t>(end - s) < n) return 0;
     for (std::size_t i = 1; i < n; ++i) {
         if ((s[i] & 0xC0) != 0x80) return 0;
@@ -278,7 +284,8 @@ private:
                     if (_p >= _end) return error(at, "XML error: unterminated DOCTYPE");
                     char c = *_p++;
                     if (c == '"' || c == '\'') {
-                        const char* q = static_cast<const char*>(std::memchr(_p, c, static_cast<std::size_t>(_end - _p)));
+                        const char* q =
+                            static_cast<const char*>(std::memchr(_p, c, static_cast<std::size_t>(_end - _p)));
                         if (!q) return error(at, "XML error: unterminated DOCTYPE");
                         _p = q + 1;
                     } else if (c == '[') {
@@ -335,7 +342,8 @@ private:
             char q = *_p++;
             const char* close = static_cast<const char*>(std::memchr(_p, q, static_cast<std::size_t>(_end - _p)));
             if (!close) return error(at, "XML error: unterminated attribute value");
-            if (std::memchr(_p, '<', static_cast<std::size_t>(close - _p))) return error(at, "XML error: '<' in an attribute value");
+            if (std::memchr(_p, '<', static_cast<std::size_t>(close - _p)))
+                return error(at, "XML error: '<' in an attribute value");
             _p = close + 1;
         }
     }
@@ -343,7 +351,8 @@ private:
     // At "</": reads the end tag, which must close 'name'.
     bool readEndTag(const char* at, std::string_view name) {
         std::size_t n = name.size();
-        if (static_cast<std::size_t>(_end - _p) >= n + 3 && std::memcmp(_p + 2, name.data(), n) == 0 && _p[n + 2] == '>') {
+        if (static_cast<std::size_t>(_end - _p) >= n + 3 && std::memcmp(_p + 2, name.data(), n) == 0 &&
+            _p[n + 2] == '>') {
             _p += n + 3;
             return true;
         }
@@ -436,7 +445,8 @@ private:
             if (startsWith("<![CDATA[")) {
                 const char* cdata = _p;
                 if (!skipPast(_p, "]]>", "CDATA section")) return false;
-                std::string why = decodeText(std::string_view(cdata + 9, static_cast<std::size_t>(_p - cdata - 12)), out, false);
+                std::string why =
+                    decodeText(std::string_view(cdata + 9, static_cast<std::size_t>(_p - cdata - 12)), out, false);
                 if (!why.empty()) return error(cdata, why + " in <" + std::string(name) + ">");
             } else if (startsWith("<!--")) {
                 if (!skipPast(_p, "-->", "comment")) return false;
@@ -519,13 +529,12 @@ private:
         if (!t.empty() && t[0] == '+') t.remove_prefix(1);
         long long v = 0;
         auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || r.ptr != t.data() + t.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+        if (t.empty() || r.ptr != t.data() + t.size() ||
+            (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
             return error(at, "expected an integer, got \"" + _scratch + "\"");
         if (r.ec == std::errc::result_out_of_range) return error(at, "integer out of range: \"" + _scratch + "\"");
-        if (v >= INT_MIN && v <= INT_MAX)
-            out = Value(static_cast<int>(v));
-        else
-            out = Value(static_cast<double>(v));
+        if (v >= INT_MIN && v <= INT_MAX) out = Value(static_cast<int>(v));
+        else out = Value(static_cast<double>(v));
         return true;
     }
 
@@ -536,7 +545,8 @@ private:
         if (!t.empty() && t[0] == '+') t.remove_prefix(1);
         double v = 0;
         auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || r.ptr != t.data() + t.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+        if (t.empty() || r.ptr != t.data() + t.size() ||
+            (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
             return error(at, "expected a real, got \"" + _scratch + "\"");
         if (r.ec == std::errc::result_out_of_range || !std::isfinite(v))
             return error(at, "real out of range: \"" + _scratch + "\"");
@@ -659,8 +669,8 @@ void base64Into(std::string& out, const std::string& bytes, int indent) {
     };
     brk();
     while (i + 3 <= bytes.size()) {
-        std::uint32_t v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                          static_cast<unsigned char>(bytes[i + 2]);
+        std::uint32_t v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                          (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
         out.push_back(digits[(v >> 18) & 63]);
         out.push_back(digits[(v >> 12) & 63]);
         out.push_back(digits[(v >> 6) & 63]);

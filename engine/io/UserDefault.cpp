@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -36,7 +36,7 @@ std::uint64_t gCommitsBeforeKill = 0;
 std::string keptName(const std::string& path, const char* suffix) { return path + suffix + ".kept"; }
 
 bool exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -69,8 +69,9 @@ std::string layoutMismatch(sqlite3* db) {
     };
     static const Column kExpected[] = {{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "", 0, 0}};
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                               "ESCAPE '\\'",
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                           "ESCAPE '\\'",
                            -1, &st, nullptr) != SQLITE_OK)
         return sqlite3_errmsg(db);
     std::string other;
@@ -159,8 +160,7 @@ bool UserDefault::open() {
     } else {
         if (openFile()) return true;
         if (openFile()) return true;  // openFile moved a bad file aside; start afresh
-        log("UserDefault: cannot create \"%s\"; settings are kept in memory for this session only",
-            _path.c_str());
+        log("UserDefault: cannot create \"%s\"; settings are kept in memory for this session only", _path.c_str());
     }
     closeDb();
     if (sqlite3_open(":memory:", &_db) != SQLITE_OK) return false;
@@ -169,8 +169,9 @@ bool UserDefault::open() {
 }
 
 void UserDefault::prepareInMemory() {
-    sqlite3_exec(_db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
-                      "WITHOUT ROWID",
+    sqlite3_exec(_db,
+                 "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+                 "WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(_db, "SELECT type, value FROM data WHERE key = ?1", -1, &_select, nullptr);
     sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &_upsert, nullptr);
@@ -201,10 +202,8 @@ bool UserDefault::openReadOnly() {
         std::string row;
         if (rc == SQLITE_OK && queryText(disk, "PRAGMA integrity_check", row, why) && row != "ok")
             why = "integrity check failed: " + row;
-        else if (rc == SQLITE_OK && why.empty())
-            why = layoutMismatch(disk);
-        else if (rc != SQLITE_OK)
-            why = disk ? sqlite3_errmsg(disk) : "out of memory";
+        else if (rc == SQLITE_OK && why.empty()) why = layoutMismatch(disk);
+        else if (rc != SQLITE_OK) why = disk ? sqlite3_errmsg(disk) : "out of memory";
         if (why.empty() && sqlite3_open(":memory:", &_db) == SQLITE_OK) {
             sqlite3_backup* copy = sqlite3_backup_init(_db, "main", disk, "main");
             rc = copy ? sqlite3_backup_step(copy, -1) : SQLITE_ERROR;
@@ -383,15 +382,15 @@ bool UserDefault::write(const std::string& key, const Value& value, const std::i
     if (wide) {
         sqlite3_bind_int64(_upsert, 3, *wide);
     } else switch (value.getType()) {
-    case Value::Type::BOOLEAN:
-    case Value::Type::INTEGER: sqlite3_bind_int(_upsert, 3, value.asInt()); break;
-    case Value::Type::FLOAT:
-    case Value::Type::DOUBLE: sqlite3_bind_double(_upsert, 3, value.asDouble()); break;
-    default: {
-        const std::string& s = value.asString();
-        sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-    }
+        case Value::Type::BOOLEAN:
+        case Value::Type::INTEGER: sqlite3_bind_int(_upsert, 3, value.asInt()); break;
+        case Value::Type::FLOAT:
+        case Value::Type::DOUBLE: sqlite3_bind_double(_upsert, 3, value.asDouble()); break;
+        default: {
+            const std::string& s = value.asString();
+            sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+        }
     int rc = sqlite3_step(_upsert);
     sqlite3_reset(_upsert);
     sqlite3_clear_bindings(_upsert);

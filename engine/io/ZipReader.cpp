@@ -201,8 +201,7 @@ bool entryIsReadable(const zip_stat_t& st, std::size_t cap, const char* src, con
         return false;
     }
     // Deflate cannot expand by more than about 1032:1; a larger claim is a forged entry.
-    bool sizesAgree = st.comp_method == ZIP_CM_STORE ? st.size == st.comp_size
-                                                     : st.size <= st.comp_size * 1032 + 1024;
+    bool sizesAgree = st.comp_method == ZIP_CM_STORE ? st.size == st.comp_size : st.size <= st.comp_size * 1032 + 1024;
     if (!sizesAgree) {
         log("ZipReader: \"%s\": member \"%s\" declares sizes that cannot be (%llu from %llu)", src, member,
             static_cast<unsigned long long>(st.size), static_cast<unsigned long long>(st.comp_size));
@@ -259,7 +258,7 @@ std::optional<std::vector<std::uint8_t>> ZipReader::readMember(const std::string
         log("ZipReader: cannot open \"%s\": %s", archivePath.c_str(), std::strerror(errno));
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         log("ZipReader: \"%s\" is not a regular file", archivePath.c_str());
@@ -288,8 +287,7 @@ std::optional<std::vector<std::uint8_t>> ZipReader::readMember(const std::string
 }
 
 std::optional<std::vector<std::uint8_t>> ZipReader::readMemberFromMemory(const std::uint8_t* data, std::size_t size,
-                                                                         const std::string& memberName,
-                                                                         std::size_t cap,
+                                                                         const std::string& memberName, std::size_t cap,
                                                                          const std::string& sourceName) {
     const char* src = sourceName.c_str();
     const char* member = memberName.c_str();

@@ -37,8 +37,7 @@ public:
 
     // The same on an archive already in memory; sourceName names it in log lines.
     static std::optional<std::vector<std::uint8_t>> readMemberFromMemory(const std::uint8_t* data, std::size_t size,
-                                                                         const std::string& memberName,
-                                                                         std::size_t cap,
+                                                                         const std::string& memberName, std::size_t cap,
                                                                          const std::string& sourceName);
 };
 

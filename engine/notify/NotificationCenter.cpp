@@ -51,8 +51,8 @@ bool NotificationCenter::hasObserver(const void* target, const std::string& name
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(_observers.begin(), _observers.end(),
-                                                  [&](auto& o) { return !o->removed && o->name == name; }));
+    return static_cast<std::size_t>(
+        std::count_if(_observers.begin(), _observers.end(), [&](auto& o) { return !o->removed && o->name == name; }));
 }
 
 void NotificationCenter::clear() {

@@ -56,7 +56,7 @@ std::string rangeText(const NumberOption& n) {
 }
 
 bool isFolder(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -67,7 +67,7 @@ bool checkPaths(const AppOptions& o, std::string& error) {
         return false;
     }
     if (!o.inputScript.empty()) {
-        struct stat st{};
+        struct stat st {};
         if (::stat(o.inputScript.c_str(), &st) != 0 || ::access(o.inputScript.c_str(), R_OK) != 0) {
             error = "--input: cannot read \"" + o.inputScript + "\": " + std::strerror(errno);
             return false;
@@ -77,7 +77,7 @@ bool checkPaths(const AppOptions& o, std::string& error) {
             return false;
         }
     }
-    struct stat st{};
+    struct stat st {};
     if (!o.dataDir.empty() && ::stat(o.dataDir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
         error = "--data-dir: \"" + o.dataDir + "\" is not a folder";
         return false;

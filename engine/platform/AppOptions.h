@@ -24,13 +24,13 @@ struct AppOptions {
     double timeScale = 1.0;
     std::string logFile;
     std::optional<std::uint64_t> seed;
-    std::string inputScript;  // scripted taps and swipes (headless)
-    std::optional<double> startEpoch;  // virtual clock start (headless), Unix seconds
-    std::string talkKey;  // a conversation to play alone; empty = the game
-    int talkLine = 0;     // its first line (1 ...); 0 = from the start
-    int ending = 0;       // an ending to see at once, 1 (A) to 4 (D); 0 = the game
+    std::string inputScript;             // scripted taps and swipes (headless)
+    std::optional<double> startEpoch;    // virtual clock start (headless), Unix seconds
+    std::string talkKey;                 // a conversation to play alone; empty = the game
+    int talkLine = 0;                    // its first line (1 ...); 0 = from the start
+    int ending = 0;                      // an ending to see at once, 1 (A) to 4 (D); 0 = the game
     std::uint64_t killAfterCommits = 0;  // fault injection: SIGKILL after that many store commits
-    bool pauseOnBlur = true;  // the window minimised or hidden is the background
+    bool pauseOnBlur = true;             // the window minimised or hidden is the background
     bool help = false;
 };
 

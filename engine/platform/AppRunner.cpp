@@ -169,15 +169,18 @@ int runWindowed(Application& app, const AppOptions& o) {
             case SDL_QUIT: quit = true; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    ed.touchBegan(kMouseTouchId, toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                    ed.touchBegan(kMouseTouchId,
+                                  toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
-                    ed.touchMoved(kMouseTouchId, toDesign(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                    ed.touchMoved(kMouseTouchId,
+                                  toDesign(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    ed.touchEnded(kMouseTouchId, toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                    ed.touchEnded(kMouseTouchId,
+                                  toDesign(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                 break;
             case SDL_MOUSEWHEEL: {
                 if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -185,7 +188,8 @@ int runWindowed(Application& app, const AppOptions& o) {
                 float lx = static_cast<float>(ev.wheel.mouseX), ly = static_cast<float>(ev.wheel.mouseY);
                 if (auto* r = dynamic_cast<SDLRenderer*>(director.getRenderer()))
                     SDL_RenderWindowToLogical(r->getSDLRenderer(), ev.wheel.mouseX, ev.wheel.mouseY, &lx, &ly);
-                float notches = static_cast<float>(ev.wheel.y) * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+                float notches =
+                    static_cast<float>(ev.wheel.y) * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
                 ed.mouseScrolled(toDesign(lx, ly), notches);
                 break;
             }
@@ -313,8 +317,8 @@ void HeadlessDriver::run(double gameSeconds) {
 int runApplication(Application& app, const AppOptions& o) {
     if (!o.logFile.empty()) setLogFile(o.logFile);
     UserDefault::killAfterCommits(o.killAfterCommits);
-    Random::getInstance().seed(o.seed ? *o.seed
-                                      : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    Random::getInstance().seed(
+        o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (o.headless) {
         double start = o.startEpoch ? *o.startEpoch : std::floor(Clock::getInstance().now());
         Clock::getInstance().useVirtualTime(start);

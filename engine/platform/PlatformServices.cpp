@@ -65,7 +65,8 @@ std::unique_ptr<WindowRenderer> gWindowRenderer;
 void platformAfterLaunch(const AppOptions&) {
     GLView* view = GLView::get();
     if (!view || view->isHeadless() || !view->getWindow()) return;  // headless draws only screenshots
-    gWindowRenderer = WindowRenderer::create(view->getWindow(), Director::getInstance().getDesignResolutionSize().width);
+    gWindowRenderer =
+        WindowRenderer::create(view->getWindow(), Director::getInstance().getDesignResolutionSize().width);
     if (!gWindowRenderer) return;
     // The game's frame, letterboxed into whatever the window becomes.
     Size win = Director::getInstance().getWinSize();

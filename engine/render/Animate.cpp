@@ -71,7 +71,8 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    if (_sprite && _animation->getRestoreOriginalFrame() && _originalFrame) _sprite->setSpriteFrame(_originalFrame.get());
+    if (_sprite && _animation->getRestoreOriginalFrame() && _originalFrame)
+        _sprite->setSpriteFrame(_originalFrame.get());
     _sprite = nullptr;
     ActionInterval::stop();
 }

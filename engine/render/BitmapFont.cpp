@@ -256,7 +256,8 @@ BitmapFont* BitmapFont::parse(std::string_view text, const std::string& name) {
             int id = 0;
             std::string file;
             if (!readPage(line, id, file)) return fail(line.error);
-            if (!font->_pageFiles.emplace(id, file).second) return fail("page " + std::to_string(id) + " is given twice");
+            if (!font->_pageFiles.emplace(id, file).second)
+                return fail("page " + std::to_string(id) + " is given twice");
         } else if (tag == "char") {
             char32_t cp = 0;
             BMFontGlyph g;

@@ -40,7 +40,8 @@ void OffscreenRenderer::endFrame() { SDL_RenderFlush(_renderer); }
 
 Color4B OffscreenRenderer::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _surface->w || y >= _surface->h) return Color4B(0, 0, 0, 0);
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch);
     Uint32 p = row[x];
     return Color4B(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
                    static_cast<std::uint8_t>(p >> 24));

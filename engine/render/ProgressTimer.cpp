@@ -34,8 +34,8 @@ bool cropQuad(TexturedQuad& q, const Rect& region) {
                         (v1 - v0) * s.size.height);
     } else {
         // Stored turned clockwise: stored x runs along -v, stored y along u.
-        q.source = Rect(s.origin.x + (1 - v1) * s.size.width, s.origin.y + u0 * s.size.height,
-                        (v1 - v0) * s.size.width, (u1 - u0) * s.size.height);
+        q.source = Rect(s.origin.x + (1 - v1) * s.size.width, s.origin.y + u0 * s.size.height, (v1 - v0) * s.size.width,
+                        (u1 - u0) * s.size.height);
     }
     q.local = Rect(x0, y0, x1 - x0, y1 - y0);
     return true;

@@ -31,8 +31,7 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
 }
 }  // namespace
 
-SDLRenderer::SDLRenderer(SDL_Renderer* renderer, float designWidth)
-    : _renderer(renderer), _designWidth(designWidth) {
+SDLRenderer::SDLRenderer(SDL_Renderer* renderer, float designWidth) : _renderer(renderer), _designWidth(designWidth) {
     updateMapping();
 }
 
@@ -203,7 +202,8 @@ void SDLRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
         return;
     }
 
-    float tw = static_cast<float>(quad.texture->getPixelsWide()), th = static_cast<float>(quad.texture->getPixelsHigh());
+    float tw = static_cast<float>(quad.texture->getPixelsWide()),
+          th = static_cast<float>(quad.texture->getPixelsHigh());
     float u0 = s.getMinX() / tw, u1 = s.getMaxX() / tw, v0 = s.getMinY() / th, v1 = s.getMaxY() / th;
     SDL_Color col{c.r, c.g, c.b, c.a};
     SDL_Vertex verts[4] = {vertex(q, col, u0, v0), vertex(q + a, col, u1, v0), vertex(q + b, col, u0, v1),
@@ -215,8 +215,8 @@ void SDLRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
 }
 
 void SDLRenderer::pushClip(const Rect& r) {
-    SDL_FRect f = roundedRect(r.getMinX() * _zoom, _outH - r.getMaxY() * _zoom, r.getMaxX() * _zoom,
-                              _outH - r.getMinY() * _zoom);
+    SDL_FRect f =
+        roundedRect(r.getMinX() * _zoom, _outH - r.getMaxY() * _zoom, r.getMaxX() * _zoom, _outH - r.getMinY() * _zoom);
     SDL_Rect px{static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)};
     if (!_clips.empty()) {
         SDL_Rect out;

@@ -26,11 +26,11 @@
 namespace engine {
 
 struct RenderStats {
-    std::uint64_t copies = 0;     // SDL_RenderCopy
-    std::uint64_t copiesEx = 0;   // SDL_RenderCopyEx
-    std::uint64_t geometry = 0;   // SDL_RenderGeometry (quads and non-aligned solid rects)
-    std::uint64_t fills = 0;      // SDL_RenderFillRect
-    std::uint64_t culled = 0;     // skipped: outside the frame or the clip, or empty
+    std::uint64_t copies = 0;    // SDL_RenderCopy
+    std::uint64_t copiesEx = 0;  // SDL_RenderCopyEx
+    std::uint64_t geometry = 0;  // SDL_RenderGeometry (quads and non-aligned solid rects)
+    std::uint64_t fills = 0;     // SDL_RenderFillRect
+    std::uint64_t culled = 0;    // skipped: outside the frame or the clip, or empty
 };
 
 class SDLRenderer : public Renderer {

@@ -49,10 +49,8 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     Sprite* s = create();
-    if (frame)
-        s->setSpriteFrame(frame);
-    else
-        s->showPlaceholder("(null sprite frame)");
+    if (frame) s->setSpriteFrame(frame);
+    else s->showPlaceholder("(null sprite frame)");
     return s;
 }
 
@@ -129,7 +127,8 @@ void Sprite::setSpriteFrame(const std::string& name) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-    if (!_frame && _texture) _frame = SpriteFrame::createWithTexture(_texture.get(), _rect, _rotated, _offset, _untrimmed);
+    if (!_frame && _texture)
+        _frame = SpriteFrame::createWithTexture(_texture.get(), _rect, _rotated, _offset, _untrimmed);
     return _frame.get();
 }
 
@@ -161,7 +160,8 @@ TexturedQuad Sprite::makeQuad() const {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_placeholder) {
-        renderer.drawSolidRect(Rect(Vec2::ZERO, _contentSize), transform, Color4B(kPlaceholderColor, _displayedOpacity));
+        renderer.drawSolidRect(Rect(Vec2::ZERO, _contentSize), transform,
+                               Color4B(kPlaceholderColor, _displayedOpacity));
         return;
     }
     if (!_texture) return;

@@ -17,9 +17,7 @@ namespace {
 class GeometryParser {
 public:
     explicit GeometryParser(const std::string& text) : _p(text.c_str()) {}
-    bool pair(float& a, float& b) {
-        return open() && number(a) && comma() && number(b) && close();
-    }
+    bool pair(float& a, float& b) { return open() && number(a) && comma() && number(b) && close(); }
     bool rect(Rect& r) {
         return open() && pair(r.origin.x, r.origin.y) && comma() && pair(r.size.width, r.size.height) && close();
     }
@@ -107,12 +105,11 @@ const char* readFormat3(const Value& fv, FrameGeometry& g) {
         return "\"spriteSourceSize\" is not a size {w,h}";
     // Tools disagree on which of the two is the trimmed size: the one equal to the rectangle's
     // size is; the other is the original's.
-    if (spriteSize == g.rect.size)
-        g.source = sourceSize;
-    else if (sourceSize == g.rect.size)
-        g.source = spriteSize;
+    if (spriteSize == g.rect.size) g.source = sourceSize;
+    else if (sourceSize == g.rect.size) g.source = spriteSize;
     else
-        g.source = sourceSize.width * sourceSize.height >= spriteSize.width * spriteSize.height ? sourceSize : spriteSize;
+        g.source =
+            sourceSize.width * sourceSize.height >= spriteSize.width * spriteSize.height ? sourceSize : spriteSize;
     g.rotated = fv["textureRotated"].asBool();
     for (const auto& a : fv["aliases"].asValueVector())
         if (!a.asString().empty()) g.aliases.push_back(a.asString());
@@ -120,7 +117,9 @@ const char* readFormat3(const Value& fv, FrameGeometry& g) {
 }
 
 const char* readGeometry(const Value& fv, int format, FrameGeometry& g) {
-    const char* what = format == 0 ? readFormat0(fv, g) : format <= 2 ? readFormat1or2(fv, format, g) : readFormat3(fv, g);
+    const char* what = format == 0   ? readFormat0(fv, g)
+                       : format <= 2 ? readFormat1or2(fv, format, g)
+                                     : readFormat3(fv, g);
     if (!what && (g.rect.size.width <= 0 || g.rect.size.height <= 0)) what = "empty rectangle";
     return what;
 }
@@ -129,7 +128,8 @@ const char* readGeometry(const Value& fv, int format, FrameGeometry& g) {
 bool fitsTexture(const FrameGeometry& g, const Texture2D* texture, const std::string& sheetName,
                  const std::string& name) {
     const Rect& rect = g.rect;
-    const float texW = static_cast<float>(texture->getPixelsWide()), texH = static_cast<float>(texture->getPixelsHigh());
+    const float texW = static_cast<float>(texture->getPixelsWide()),
+                texH = static_cast<float>(texture->getPixelsHigh());
     float w = g.rotated ? rect.size.height : rect.size.width, h = g.rotated ? rect.size.width : rect.size.height;
     if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texW || rect.origin.y + h > texH) {
         log("SpriteFrameCache: %s: frame \"%s\": rectangle {{%g,%g},{%g,%g}}%s lies outside the %d x %d texture",
@@ -176,12 +176,10 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     std::string textureName;
     const Value& meta = dict.count("metadata") ? dict.at("metadata") : Value::Null;
-    if (!meta["textureFileName"].asString().empty())
-        textureName = dirOf(plist) + meta["textureFileName"].asString();
+    if (!meta["textureFileName"].asString().empty()) textureName = dirOf(plist) + meta["textureFileName"].asString();
     else if (!meta["realTextureFileName"].asString().empty())
         textureName = dirOf(plist) + meta["realTextureFileName"].asString();
-    else
-        textureName = plist.substr(0, plist.rfind('.')) + ".png";
+    else textureName = plist.substr(0, plist.rfind('.')) + ".png";
     Texture2D* texture = TextureCache::getInstance().addImage(textureName);
     if (!texture) {
         log("SpriteFrameCache: sprite sheet \"%s\": no texture \"%s\"", plist.c_str(), textureName.c_str());

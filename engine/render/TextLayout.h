@@ -33,10 +33,10 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 struct TextLayoutOptions {
-    float scale = 1;          // font pixels to label units
-    float maxLineWidth = 0;   // label units; 0 = no wrapping
-    Size dimensions;          // label units; 0 = follows the text
-    float lineHeight = 0;     // font pixels; 0 = the font's
+    float scale = 1;         // font pixels to label units
+    float maxLineWidth = 0;  // label units; 0 = no wrapping
+    Size dimensions;         // label units; 0 = follows the text
+    float lineHeight = 0;    // font pixels; 0 = the font's
     TextHAlignment hAlign = TextHAlignment::LEFT;
     TextVAlignment vAlign = TextVAlignment::TOP;
 };
@@ -57,7 +57,8 @@ struct TextLayoutResult {
 
 class TextLayout {
 public:
-    static TextLayoutResult layout(const BitmapFont& font, const std::u32string& text, const TextLayoutOptions& options);
+    static TextLayoutResult layout(const BitmapFont& font, const std::u32string& text,
+                                   const TextLayoutOptions& options);
     static std::u32string decodeUtf8(std::string_view text);
 };
 

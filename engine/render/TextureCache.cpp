@@ -224,10 +224,8 @@ void TextureCache::removeTextureForKey(const std::string& nameOrKey) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second->getReferenceCount() == 1)
-            it = _textures.erase(it);
-        else
-            ++it;
+        if (it->second->getReferenceCount() == 1) it = _textures.erase(it);
+        else ++it;
     }
 }
 

@@ -73,7 +73,7 @@ private:
         std::vector<Callback> callbacks;
         SDL_Surface* result = nullptr;
         bool done = false;
-        bool taken = false;  // a synchronous load took the result first
+        bool taken = false;         // a synchronous load took the result first
         RefPtr<Texture2D> texture;  // what that synchronous load made
     };
 

@@ -32,9 +32,7 @@ Scheduler& Director::getScheduler() { return theScheduler(); }
 ActionManager& Director::getActionManager() { return theActionManager(); }
 
 void Director::runWithScene(Scene* scene) {
-    if (_runningScene || _nextScene) {
-        log("Director::runWithScene: a scene is already running; replacing it");
-    }
+    if (_runningScene || _nextScene) { log("Director::runWithScene: a scene is already running; replacing it"); }
     replaceScene(scene);
 }
 

@@ -46,9 +46,7 @@ void TransitionScene::onExit() {
     if (_inScene) _inScene->onEnterTransitionDidFinish();
 }
 
-void TransitionScene::cleanup() {
-    Scene::cleanup();
-}
+void TransitionScene::cleanup() { Scene::cleanup(); }
 
 float TransitionScene::getProgress() const {
     if (_duration <= 0) return 1;

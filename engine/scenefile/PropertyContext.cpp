@@ -166,7 +166,8 @@ bool PropertyContext::position(const SceneEntry& e, Vec2& out, Corner fallback, 
                 found = true;
             }
         if (!found) {
-            error(e, "from: expected bottomLeft, topLeft, topRight, bottomRight or center, got " + describeToken(*from));
+            error(e,
+                  "from: expected bottomLeft, topLeft, topRight, bottomRight or center, got " + describeToken(*from));
             return false;
         }
     }
@@ -189,7 +190,10 @@ bool PropertyContext::color(const SceneEntry& e, Color3B& out) const {
     if (e.values.size() == 1 && e.values[0].kind == SceneToken::Kind::String) {
         const std::string& s = e.values[0].text;
         auto hex = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
         };
         bool ok = s.size() == 7 && s[0] == '#';
         int v[6] = {};

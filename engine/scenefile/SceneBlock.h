@@ -43,9 +43,7 @@ struct SceneEntry {
             if (o.name.text == name) return &o.value;
         return nullptr;
     }
-    bool operator==(const SceneEntry& o) const {
-        return key == o.key && values == o.values && options == o.options;
-    }
+    bool operator==(const SceneEntry& o) const { return key == o.key && values == o.values && options == o.options; }
 };
 
 struct SceneBlock {

@@ -122,15 +122,15 @@ void readKeyframeOptions(const SceneEntry& e, const TimelineTrack& track, const 
         if (track.isDiscrete()) {
             ctx.error(e, "ease: " + prop + " switches at its keyframes and takes no ease");
         } else if (ease->kind != SceneToken::Kind::Word || !easeTypeFromName(ease->text, k.ease)) {
-            ctx.error(e, "ease: unknown curve " + describeToken(*ease) +
-                             " (linear, in, out, inOut, sineIn, sineOut, sineInOut, quadIn ... see docs/scene-format.md)");
+            ctx.error(e,
+                      "ease: unknown curve " + describeToken(*ease) +
+                          " (linear, in, out, inOut, sineIn, sineOut, sineInOut, quadIn ... see docs/scene-format.md)");
         }
     }
     if (const SceneToken* rate = ctx.option(e, "rate")) {
         if (rate->kind != SceneToken::Kind::Number || !(rate->number > 0) || rate->number > 100)
             ctx.error(e, "rate: expected a number above 0, got " + describeToken(*rate));
-        else
-            k.rate = static_cast<float>(rate->number);
+        else k.rate = static_cast<float>(rate->number);
     }
     for (const auto& o : e.options)
         if (!ctx.optionUsed(o.name.text)) ctx.error(e, "unknown option \"" + o.name.text + "\"");
@@ -166,8 +166,9 @@ RefPtr<Node> SceneBuild::run(std::string_view text) {
     for (const auto& b : file.blocks) {
         if (b.header[0].isWord("timeline")) continue;
         if (rootBlock) {
-            error(b.line, "", "a file has one root node; another one begins here (the first is at line " +
-                                  std::to_string(rootBlock->line) + ")");
+            error(b.line, "",
+                  "a file has one root node; another one begins here (the first is at line " +
+                      std::to_string(rootBlock->line) + ")");
             return {};
         }
         rootBlock = &b;
@@ -251,8 +252,8 @@ bool SceneBuild::applySettings(const SceneBlock& file, std::string& autoplay, co
             std::string w;
             if (ctx.word(e, w)) managerMember = &e;
         } else {
-            error(e.line, "", "unknown setting \"" + e.key.text +
-                                  "\" (a file takes format, sheet, autoplay and managerMember)");
+            error(e.line, "",
+                  "unknown setting \"" + e.key.text + "\" (a file takes format, sheet, autoplay and managerMember)");
             continue;
         }
         for (const auto& o : e.options)
@@ -282,8 +283,9 @@ void SceneBuild::nameNode(Node* node, const std::string& name, int line, const s
     node->setName(name);
     auto it = _named.find(name);
     if (it != _named.end()) {
-        error(line, path, "the name \"" + name + "\" is taken by the node at line " + std::to_string(it->second.line) +
-                              "; timelines reach that one");
+        error(line, path,
+              "the name \"" + name + "\" is taken by the node at line " + std::to_string(it->second.line) +
+                  "; timelines reach that one");
         return;
     }
     _named[name] = info;
@@ -345,16 +347,16 @@ RefPtr<Node> SceneBuild::buildNode(const SceneBlock& b, const std::string& path,
             if (!made) {
                 error(e.line, path, "the factory of class \"" + chosen + "\" made no node; built as " + kind->name);
             } else if (!kind->isA(made)) {
-                error(e.line, path, "class \"" + chosen + "\" makes " + scenefile_detail::typeName(typeid(*made)) +
-                                        ", which is not a " + kind->name + "; built as " + kind->name);
+                error(e.line, path,
+                      "class \"" + chosen + "\" makes " + scenefile_detail::typeName(typeid(*made)) +
+                          ", which is not a " + kind->name + "; built as " + kind->name);
                 made = nullptr;
             }
         } else if (!tried.empty()) {
-            if (_reader.isStandIn())
-                info(e.line, path, "class \"" + tried + "\" is drawn as its kind " + kind->name);
+            if (_reader.isStandIn()) info(e.line, path, "class \"" + tried + "\" is drawn as its kind " + kind->name);
             else
-                error(e.line, path, "unknown class \"" + tried + "\" (not registered with this reader); built as " +
-                                        kind->name);
+                error(e.line, path,
+                      "unknown class \"" + tried + "\" (not registered with this reader); built as " + kind->name);
         }
         break;
     }
@@ -374,8 +376,8 @@ RefPtr<Node> SceneBuild::buildNode(const SceneBlock& b, const std::string& path,
 
     for (std::size_t i = 0; i < b.blocks.size(); ++i) {
         const NodeKind* childKind = nullptr;
-        RefPtr<Node> child =
-            buildNode(b.blocks[i], path + "/" + segmentFor(b.blocks[i], i), node->getContentSize(), depth + 1, &childKind);
+        RefPtr<Node> child = buildNode(b.blocks[i], path + "/" + segmentFor(b.blocks[i], i), node->getContentSize(),
+                                       depth + 1, &childKind);
         if (!child) return {};
         node->addChild(child);
     }
@@ -505,7 +507,8 @@ void SceneBuild::buildTimelines(const SceneBlock& file, std::vector<Timeline>& o
                 tl.next = e.values[0].text;
                 nextLine = e.line;
             } else {
-                ctx.error(e.line, "unknown timeline setting \"" + e.key.text + "\" (a timeline takes duration and next)");
+                ctx.error(e.line,
+                          "unknown timeline setting \"" + e.key.text + "\" (a timeline takes duration and next)");
                 continue;
             }
             for (const auto& o : e.options) ctx.error(e, "unknown option \"" + o.name.text + "\"");
@@ -523,8 +526,9 @@ void SceneBuild::buildTimelines(const SceneBlock& file, std::vector<Timeline>& o
                 if (!c.blocks.empty()) error(c.blocks[0].line, where, c.header[0].text + " holds entries, not blocks");
                 buildEvents(c, tl, index, c.header[0].isWord("sounds"), where);
             } else {
-                error(c.line, where, "unknown block " + describeToken(c.header[0]) +
-                                         " in a timeline (it holds track, callbacks and sounds)");
+                error(c.line, where,
+                      "unknown block " + describeToken(c.header[0]) +
+                          " in a timeline (it holds track, callbacks and sounds)");
             }
         }
         if (tl.duration < 0) {
@@ -551,7 +555,8 @@ void SceneBuild::buildTimelines(const SceneBlock& file, std::vector<Timeline>& o
 
 bool SceneBuild::resolveTrackTarget(const SceneBlock& b, const std::string& where, NodeInfo& info,
                                     TrackProperty& property) {
-    if (b.header.size() != 3 || b.header[1].kind != SceneToken::Kind::Word || b.header[2].kind != SceneToken::Kind::Word) {
+    if (b.header.size() != 3 || b.header[1].kind != SceneToken::Kind::Word ||
+        b.header[2].kind != SceneToken::Kind::Word) {
         error(b.line, where, "a track names its node and property: track dialogBase opacity { ... }");
         return false;
     }
@@ -572,7 +577,8 @@ bool SceneBuild::resolveTrackTarget(const SceneBlock& b, const std::string& wher
         if (prop == names[i]) p = i;
     if (p < 0) {
         error(b.line, where,
-              "track: unknown property \"" + prop + "\" (tracks animate position, scale, rotation, opacity, color, visible, frame)");
+              "track: unknown property \"" + prop +
+                  "\" (tracks animate position, scale, rotation, opacity, color, visible, frame)");
         return false;
     }
     property = static_cast<TrackProperty>(p);
@@ -608,7 +614,8 @@ void SceneBuild::buildTrack(const SceneBlock& b, Timeline& tl, const std::string
     tl.tracks.push_back(std::move(track));
 }
 
-void SceneBuild::buildEvents(const SceneBlock& b, Timeline& tl, std::size_t index, bool sounds, const std::string& where) {
+void SceneBuild::buildEvents(const SceneBlock& b, Timeline& tl, std::size_t index, bool sounds,
+                             const std::string& where) {
     std::string chanWhere = where + ": " + (sounds ? "sounds" : "callbacks");
     PropertyContext ctx(*this, nullptr, chanWhere, Size::ZERO);
     for (const auto& e : b.entries) {
@@ -631,16 +638,18 @@ void SceneBuild::buildEvents(const SceneBlock& b, Timeline& tl, std::size_t inde
         if (sounds) {
             ev.kind = TimelineEvent::Kind::Sound;
             if (!ctx.string(e, ev.name)) continue;
-            struct Opt { const char* name; float* out; float lo, hi; } opts[] = {
-                {"pitch", &ev.pitch, 0.01f, 100}, {"pan", &ev.pan, -1, 1}, {"gain", &ev.gain, 0, 1}};
+            struct Opt {
+                const char* name;
+                float* out;
+                float lo, hi;
+            } opts[] = {{"pitch", &ev.pitch, 0.01f, 100}, {"pan", &ev.pan, -1, 1}, {"gain", &ev.gain, 0, 1}};
             for (auto& o : opts) {
                 const SceneToken* t = ctx.option(e, o.name);
                 if (!t) continue;
                 if (t->kind != SceneToken::Kind::Number || t->number < o.lo || t->number > o.hi)
                     ctx.error(e, std::string(o.name) + ": expected a number from " + formatNumber(o.lo) + " to " +
                                      formatNumber(o.hi) + ", got " + describeToken(*t));
-                else
-                    *o.out = static_cast<float>(t->number);
+                else *o.out = static_cast<float>(t->number);
             }
             if (!FileUtils::getInstance().isFileExist(ev.name)) ctx.error(e, "no sound file \"" + ev.name + "\"");
         } else {
@@ -710,14 +719,15 @@ void SceneBuild::bindMembers() {
         auto* assigner = dynamic_cast<MemberAssigner*>(target);
         if (!assigner) {
             if (!_reader.isStandIn())
-                error(m.line, m.path, "member \"" + m.name + "\": the " + m.target + " (" +
-                                          scenefile_detail::typeName(typeid(*target)) + ") binds no members");
+                error(m.line, m.path,
+                      "member \"" + m.name + "\": the " + m.target + " (" +
+                          scenefile_detail::typeName(typeid(*target)) + ") binds no members");
             continue;
         }
         MemberReport report([&](const std::string& msg) { error(m.line, m.path, msg); });
         if (!assigner->assignMember(target, m.name, m.node))
-            error(m.line, m.path, "member \"" + m.name + "\" is not taken by " +
-                                      scenefile_detail::typeName(typeid(*target)));
+            error(m.line, m.path,
+                  "member \"" + m.name + "\" is not taken by " + scenefile_detail::typeName(typeid(*target)));
     }
 }
 
@@ -728,15 +738,17 @@ void SceneBuild::bindSelectors() {
         auto* resolver = dynamic_cast<SelectorResolver*>(target);
         if (!resolver) {
             if (!_reader.isStandIn())
-                error(s.line, s.path, "selector \"" + s.name + "\": the " + s.target + " (" +
-                                          scenefile_detail::typeName(typeid(*target)) + ") resolves no selectors");
+                error(s.line, s.path,
+                      "selector \"" + s.name + "\": the " + s.target + " (" +
+                          scenefile_detail::typeName(typeid(*target)) + ") resolves no selectors");
             continue;
         }
         SelectorHandler h = s.kind == SelectorKind::Menu ? resolver->resolveMenuSelector(target, s.name)
                                                          : resolver->resolveControlSelector(target, s.name);
         if (!h) {
-            error(s.line, s.path, std::string(s.kind == SelectorKind::Menu ? "menu" : "control") + " selector \"" +
-                                      s.name + "\" is not taken by " + scenefile_detail::typeName(typeid(*target)));
+            error(s.line, s.path,
+                  std::string(s.kind == SelectorKind::Menu ? "menu" : "control") + " selector \"" + s.name +
+                      "\" is not taken by " + scenefile_detail::typeName(typeid(*target)));
             continue;
         }
         s.install(std::move(h));
@@ -752,8 +764,9 @@ void SceneBuild::bindManagerMember(const SceneEntry* e) {
     auto* assigner = dynamic_cast<MemberAssigner*>(t);
     if (!assigner) {
         if (!_reader.isStandIn())
-            error(e->line, "", "managerMember \"" + name + "\": the " + target + " (" +
-                                   scenefile_detail::typeName(typeid(*t)) + ") binds no members");
+            error(e->line, "",
+                  "managerMember \"" + name + "\": the " + target + " (" + scenefile_detail::typeName(typeid(*t)) +
+                      ") binds no members");
         return;
     }
     if (!assigner->assignAnimationManager(t, name, _manager.get()))
@@ -768,13 +781,15 @@ void SceneBuild::resolveCallbacks(std::vector<Timeline>& timelines) {
         auto* resolver = dynamic_cast<SelectorResolver*>(target);
         if (!resolver) {
             if (!_reader.isStandIn())
-                error(c.line, where, "callback \"" + c.name + "\": the " + c.target + " (" +
-                                         scenefile_detail::typeName(typeid(*target)) + ") resolves no callbacks");
+                error(c.line, where,
+                      "callback \"" + c.name + "\": the " + c.target + " (" +
+                          scenefile_detail::typeName(typeid(*target)) + ") resolves no callbacks");
             continue;
         }
         CallbackHandler h = resolver->resolveCallback(target, c.name);
         if (!h) {
-            error(c.line, where, "callback \"" + c.name + "\" is not taken by " + scenefile_detail::typeName(typeid(*target)));
+            error(c.line, where,
+                  "callback \"" + c.name + "\" is not taken by " + scenefile_detail::typeName(typeid(*target)));
             continue;
         }
         for (auto& ev : timelines[c.timeline].events)

@@ -46,11 +46,26 @@ public:
                 return true;
             }
             switch (c) {
-            case ';': ++_i; out.type = Lexeme::Type::Newline; return true;
-            case '{': ++_i; out.type = Lexeme::Type::Open; return true;
-            case '}': ++_i; out.type = Lexeme::Type::Close; return true;
-            case '=': ++_i; out.type = Lexeme::Type::Equals; return true;
-            case ',': ++_i; out.type = Lexeme::Type::Comma; return true;
+            case ';':
+                ++_i;
+                out.type = Lexeme::Type::Newline;
+                return true;
+            case '{':
+                ++_i;
+                out.type = Lexeme::Type::Open;
+                return true;
+            case '}':
+                ++_i;
+                out.type = Lexeme::Type::Close;
+                return true;
+            case '=':
+                ++_i;
+                out.type = Lexeme::Type::Equals;
+                return true;
+            case ',':
+                ++_i;
+                out.type = Lexeme::Type::Comma;
+                return true;
             default: break;
             }
             out.type = Lexeme::Type::Token;
@@ -311,8 +326,7 @@ private:
             case Lexeme::Type::Token:
                 if (!item(block, depth)) return false;
                 continue;
-            default:
-                return fail(_cur.line, "expected a key or a block, got " + describe(_cur));
+            default: return fail(_cur.line, "expected a key or a block, got " + describe(_cur));
             }
         }
     }
@@ -341,7 +355,8 @@ private:
         if (!items(child, depth + 1, false)) return false;
         // Consume the closing brace; the statement must end there.
         if (!advance()) return false;
-        if (!endOfStatement()) return fail(_cur.line, "expected the end of the line after \"}\", got " + describe(_cur));
+        if (!endOfStatement())
+            return fail(_cur.line, "expected the end of the line after \"}\", got " + describe(_cur));
         block.blocks.push_back(std::move(child));
         return true;
     }
@@ -371,7 +386,8 @@ private:
             o.name = std::move(_cur.token);
             if (!advance()) return false;
             if (_cur.type != Lexeme::Type::Token)
-                return fail(_cur.line, "expected a value for the option \"" + o.name.text + "\", got " + describe(_cur));
+                return fail(_cur.line,
+                            "expected a value for the option \"" + o.name.text + "\", got " + describe(_cur));
             o.value = std::move(_cur.token);
             e.options.push_back(std::move(o));
             if (!advance()) return false;

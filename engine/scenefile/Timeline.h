@@ -45,7 +45,7 @@ struct TimelineEvent {
     enum class Kind { Sound, Callback };
     double time = 0;
     Kind kind = Kind::Callback;
-    std::string name;  // the callback's selector, or the sound's path
+    std::string name;          // the callback's selector, or the sound's path
     CallbackHandler callback;  // empty when nothing took the selector
     float pitch = 1, pan = 0, gain = 1;
     int order = 0;  // position in the file, for equal times

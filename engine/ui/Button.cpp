@@ -27,8 +27,7 @@ bool Button::loadTextureNormal(const std::string& normalImage) {
     Sprite* sprite = nullptr;
     if (SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(normalImage))
         sprite = Sprite::createWithSpriteFrame(frame);
-    else if (FileUtils::getInstance().isFileExist(normalImage))
-        sprite = Sprite::create(normalImage);
+    else if (FileUtils::getInstance().isFileExist(normalImage)) sprite = Sprite::create(normalImage);
     if (!sprite) {
         log("Button: no frame or picture \"%s\"", normalImage.c_str());
         return false;

@@ -1,5 +1,5 @@
-#include "engine/input/TrackingTouchListener.h"
 #include "engine/ui/Control.h"
+#include "engine/input/TrackingTouchListener.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -67,10 +67,8 @@ void Control::sendActionsForControlEvents(EventType events) {
             bool stillThere = false;
             for (const Entry& h : _handlers) stillThere |= h.id == e.id;
             if (!stillThere) continue;
-            if (e.callback)
-                e.callback(this, static_cast<EventType>(bit));
-            else if (e.target)
-                (e.target->*e.action)(this, static_cast<EventType>(bit));
+            if (e.callback) e.callback(this, static_cast<EventType>(bit));
+            else if (e.target) (e.target->*e.action)(this, static_cast<EventType>(bit));
         }
     }
 }

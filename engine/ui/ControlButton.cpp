@@ -202,8 +202,10 @@ void ControlButton::needsLayout() {
     Size title = _titleLabel ? _titleLabel->getContentSize() : Size::ZERO;
     Size size = _preferredSize;
     if (size.width <= 0 || size.height <= 0) {
-        Size natural = bg ? bg->getSpriteFrame() ? bg->getSpriteFrame()->getOriginalSize() : bg->getContentSize() : Size::ZERO;
-        size = Size(std::max(natural.width, title.width + 2 * _marginH), std::max(natural.height, title.height + 2 * _marginV));
+        Size natural =
+            bg ? bg->getSpriteFrame() ? bg->getSpriteFrame()->getOriginalSize() : bg->getContentSize() : Size::ZERO;
+        size = Size(std::max(natural.width, title.width + 2 * _marginH),
+                    std::max(natural.height, title.height + 2 * _marginV));
     }
     Node::setContentSize(size);
     Vec2 centre(size.width / 2, size.height / 2);

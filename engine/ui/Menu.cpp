@@ -1,5 +1,5 @@
-#include "engine/input/TrackingTouchListener.h"
 #include "engine/ui/Menu.h"
+#include "engine/input/TrackingTouchListener.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"

@@ -86,7 +86,8 @@ void ScrollView::setTouchEnabled(bool on) {
 Vec2 ScrollView::getMinContainerOffset() const {
     if (!_container) return Vec2::ZERO;
     Size c = _container->getContentSize();
-    return Vec2(_contentSize.width - c.width * _container->getScaleX(), _contentSize.height - c.height * _container->getScaleY());
+    return Vec2(_contentSize.width - c.width * _container->getScaleX(),
+                _contentSize.height - c.height * _container->getScaleY());
 }
 
 Vec2 ScrollView::clampOffset(const Vec2& o) const {

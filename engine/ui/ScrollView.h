@@ -91,9 +91,9 @@ protected:
     ScrollView() = default;
     ~ScrollView() override;
 
-    static constexpr float kTouchThreshold = 10;       // design units before a tap becomes a drag
+    static constexpr float kTouchThreshold = 10;           // design units before a tap becomes a drag
     static constexpr float kDecelerationPerFrame = 0.95f;  // velocity kept per 1/60 s
-    static constexpr float kStopSpeed = 30;            // design units per second
+    static constexpr float kStopSpeed = 30;                // design units per second
     static constexpr float kBounceDuration = 0.2f;
     static constexpr int kMoveActionTag = 0x5c011;
 

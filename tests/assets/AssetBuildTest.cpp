@@ -38,20 +38,24 @@ const std::string kFont = "/usr/share/fonts/opentype/mplus/Mplus1-Medium.otf";
 class AssetBuild : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orvane-assets-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("orvane-assets-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         write(src() / "Resources/gameInfo/texts.plist",
               "<plist version=\"1.0\"><dict><key>a</key><string>Caf\xC3\xA9 &#x2192; ok</string></dict></plist>\n");
         write(src() / "Resources/TeamAdsEn/blob.bin", std::string("\x00\x01\xff", 3));
-        write(src() / "art/pictures/splash.jpg.svg", svg(40, 30, "<rect width=\"40\" height=\"30\" fill=\"#F9C6D0\"/>"));
-        write(src() / "art/pictures/ui/logo.png.svg", svg(20, 10, "<circle cx=\"10\" cy=\"5\" r=\"4\" fill=\"#5B3E47\"/>"));
-        write(src() / "art/pictures/ui/Menus.sheet/dot.png.svg", svg(16, 16, "<rect x=\"4\" y=\"6\" width=\"5\" height=\"3\"/>"));
+        write(src() / "art/pictures/splash.jpg.svg",
+              svg(40, 30, "<rect width=\"40\" height=\"30\" fill=\"#F9C6D0\"/>"));
+        write(src() / "art/pictures/ui/logo.png.svg",
+              svg(20, 10, "<circle cx=\"10\" cy=\"5\" r=\"4\" fill=\"#5B3E47\"/>"));
+        write(src() / "art/pictures/ui/Menus.sheet/dot.png.svg",
+              svg(16, 16, "<rect x=\"4\" y=\"6\" width=\"5\" height=\"3\"/>"));
         write(src() / "art/pictures/ui/Menus.sheet/more.svg",
               svg(60, 20,
-                  "<svg id=\"a.png\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\" fill=\"red\"/></svg>"
-                  "<svg id=\"b.png\" x=\"30\" y=\"0\" width=\"20\" height=\"20\"><circle cx=\"10\" cy=\"10\" r=\"3\"/></svg>"));
+                  "<svg id=\"a.png\" x=\"0\" y=\"0\" width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\" "
+                  "fill=\"red\"/></svg>"
+                  "<svg id=\"b.png\" x=\"30\" y=\"0\" width=\"20\" height=\"20\"><circle cx=\"10\" cy=\"10\" "
+                  "r=\"3\"/></svg>"));
         write(src() / "art/font/font.txt",
               "output fonts/test.fnt\nfont " + kFont +
                   "\nfont /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc\nsize 20\ntext shown.txt\n");
@@ -123,7 +127,8 @@ TEST_F(AssetBuild, RebuildsOnlyWhatChangedAndRemovesWhatNoSourceMakes) {
     EXPECT_EQ(again.built, 0);
     EXPECT_GT(again.upToDate, 0);
 
-    write(src() / "art/pictures/ui/Menus.sheet/dot.png.svg", svg(16, 16, "<rect x=\"1\" y=\"1\" width=\"9\" height=\"9\"/>"));
+    write(src() / "art/pictures/ui/Menus.sheet/dot.png.svg",
+          svg(16, 16, "<rect x=\"1\" y=\"1\" width=\"9\" height=\"9\"/>"));
     BuildReport sheet = build();
     EXPECT_EQ(sheet.builtOutputs, (std::vector<std::string>{"ui/Menus.plist", "ui/Menus.png"}));
 
@@ -160,7 +165,8 @@ TEST_F(AssetBuild, BadSourcesFailNamingTheSource) {
          "art/pictures/Big.sheet: its 1 frames (300000 pixels after trimming) do not fit in one 2048 x 2048 sheet"},
         {"art/pictures/Odd.sheet/frames.svg", svg(10, 10, "<rect width=\"10\" height=\"10\"/>"),
          "art/pictures/Odd.sheet: art/pictures/Odd.sheet/frames.svg: has no frames"},
-        {"Resources/text/gothic.txt", "\xF0\x90\x8C\xB0", "U+10330 '\xF0\x90\x8C\xB0' is used by Resources/text/gothic.txt"},
+        {"Resources/text/gothic.txt", "\xF0\x90\x8C\xB0",
+         "U+10330 '\xF0\x90\x8C\xB0' is used by Resources/text/gothic.txt"},
         {"Resources/text/broken.plist", "ok \xC3\x28", "Resources/text/broken.plist: not UTF-8 at byte 3"},
         {"art/sounds/oops.sound", "kind effect\nvoice v 0.1 : synth {total} sine {freq}\nnote 0 0.1 H9 v\n",
          "art/sounds/oops.sound: line 3: bad pitch \"H9\""},

@@ -29,7 +29,8 @@ TEST(FontPages, GlyphsThatDoNotFitOnePageGoOnFurtherPages) {
     glyphs.addPrintableAscii("test");
     assets::FontOutput out;
     std::vector<std::string> errors;
-    ASSERT_TRUE(assets::BitmapFont::build(settings, glyphs, "multi", out, errors)) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(assets::BitmapFont::build(settings, glyphs, "multi", out, errors))
+        << (errors.empty() ? "" : errors.front());
     ASSERT_GT(out.pages.size(), 1u);
 
     const int scaleW = fntValue(out.fnt, "scaleW"), scaleH = fntValue(out.fnt, "scaleH");
@@ -38,7 +39,8 @@ TEST(FontPages, GlyphsThatDoNotFitOnePageGoOnFurtherPages) {
     std::vector<SDL_Surface*> pages;
     for (std::size_t p = 0; p < out.pages.size(); ++p) {
         EXPECT_EQ(out.pages[p].first, "multi_" + std::to_string(p) + ".png");
-        EXPECT_NE(out.fnt.find("page id=" + std::to_string(p) + " file=\"" + out.pages[p].first + "\""), std::string::npos);
+        EXPECT_NE(out.fnt.find("page id=" + std::to_string(p) + " file=\"" + out.pages[p].first + "\""),
+                  std::string::npos);
         const std::string& png = out.pages[p].second;
         SDL_Surface* s = engine::Image::decode(std::vector<std::uint8_t>(png.begin(), png.end()), out.pages[p].first);
         ASSERT_NE(s, nullptr);

@@ -1,12 +1,12 @@
 // Sound recipes, and the built sounds as the game's audio library decodes them.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "engine/base/BuildSettings.h"
 #include "tools/assets/SoundRecipe.h"
@@ -29,7 +29,7 @@ TEST(SoundRecipe, ReadsPitchesChordsAndSequences) {
         << err;
     ASSERT_EQ(r.notes.size(), 4u);
     EXPECT_EQ(r.notes[0].length, 2);  // held over the "~"
-    EXPECT_EQ(r.notes[1].beat, 0);     // the chord's second note
+    EXPECT_EQ(r.notes[1].beat, 0);    // the chord's second note
     EXPECT_EQ(r.notes[2].beat, 3);
     EXPECT_NEAR(r.notes[2].freq, SoundRecipe::pitch("F#4"), 1e-9);
     EXPECT_NEAR(r.notes[3].freq2, SoundRecipe::pitch("C6"), 1e-9);
@@ -105,7 +105,8 @@ TEST(BuiltSounds, EffectsAreShortMusicLoopsCleanlyAndLoudnessIsEven) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    const std::set<std::string> music = {"game", "kaiwa", "scratch", "bgm_op", "bgm_endad", "bgm_endb", "bgm_endc", "endroll"};
+    const std::set<std::string> music = {"game",      "kaiwa",    "scratch",  "bgm_op",
+                                         "bgm_endad", "bgm_endb", "bgm_endc", "endroll"};
     std::vector<double> musicRms, effectLoud;
     int seen = 0;
     for (auto& e : fs::directory_iterator(dir)) {

@@ -32,8 +32,8 @@ public:
         std::filesystem::create_directories(root + "/Sounds");
         for (auto [name, seconds] : {std::pair{"long", "3"}, std::pair{"short", "0.3"}, std::pair{"se", "0.2"}}) {
             std::string wav = root + "/" + name + ".wav", mp3 = root + "/Sounds/" + name + ".mp3";
-            std::string cmd = "sox -n -r 44100 -c 2 " + wav + " synth " + seconds + " sine 440 && lame --quiet " + wav +
-                              " " + mp3;
+            std::string cmd =
+                "sox -n -r 44100 -c 2 " + wav + " synth " + seconds + " sine 440 && lame --quiet " + wav + " " + mp3;
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
         std::ofstream(root + "/Sounds/broken.mp3") << "not an mp3 at all";
@@ -127,10 +127,11 @@ TEST_P(AudioEngineContract, MissingSoundsPlayNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AudioEngineContract,
-                         ::testing::Values(EngineKind{"recording", [] { return std::unique_ptr<AudioEngine>(new RecordingAudioEngine()); }},
-                                           EngineKind{"sdl", [] { return std::unique_ptr<AudioEngine>(SdlAudioEngine::create(true)); }}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Engines, AudioEngineContract,
+    ::testing::Values(EngineKind{"recording", [] { return std::unique_ptr<AudioEngine>(new RecordingAudioEngine()); }},
+                      EngineKind{"sdl", [] { return std::unique_ptr<AudioEngine>(SdlAudioEngine::create(true)); }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 class AudioWithSounds : public ::testing::Test {
 protected:

@@ -60,7 +60,8 @@ TEST_F(ActionTestF, RemoveSelfInsideSequenceIsSafe) {
     auto* n = Node::create();
     scene->addChild(n);
     bool after = false;
-    n->runAction(Sequence::create(FadeOut::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    n->runAction(
+        Sequence::create(FadeOut::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     frames(10);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_FALSE(after);  // the node's actions stopped with its cleanup
@@ -74,7 +75,8 @@ TEST_F(ActionTestF, RepeatsKeepTheirPeriod) {
     auto* m = Node::create();
     scene->addChild(m);
     int forever = 0;
-    m->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++forever; }))));
+    m->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++forever; }))));
     frames(60);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(forever, 2);

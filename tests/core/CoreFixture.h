@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Clock.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/actions/Actions.h"
-#include "engine/base/MainThreadQueue.h"
 
 class CoreTest : public ::testing::Test {
 protected:

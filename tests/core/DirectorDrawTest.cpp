@@ -17,13 +17,17 @@ struct FrameProbe : Renderer {
         ++ends;
         --open;
     }
-    void drawSolidRect(const Rect&, const AffineTransform&, Color4B) override { ++(open > 0 ? solidsInFrame : solidsOutside); }
+    void drawSolidRect(const Rect&, const AffineTransform&, Color4B) override {
+        ++(open > 0 ? solidsInFrame : solidsOutside);
+    }
     void pushClip(const Rect&) override {}
     void popClip() override {}
 };
 
 struct Solid : Node {
-    void draw(Renderer& r, const AffineTransform& t) override { r.drawSolidRect(Rect(0, 0, 10, 10), t, Color4B(1, 2, 3, 255)); }
+    void draw(Renderer& r, const AffineTransform& t) override {
+        r.drawSolidRect(Rect(0, 0, 10, 10), t, Color4B(1, 2, 3, 255));
+    }
 };
 
 using DirectorDrawTest = CoreTest;

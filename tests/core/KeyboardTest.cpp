@@ -18,7 +18,9 @@ EventListenerKeyboard* keys(std::vector<std::string>& log, const std::string& na
         log.push_back(name + ":press" + std::to_string(static_cast<int>(k)) + (repeat ? "r" : ""));
         return consume;
     };
-    l->onKeyReleased = [&log, name](KeyCode k) { log.push_back(name + ":release" + std::to_string(static_cast<int>(k))); };
+    l->onKeyReleased = [&log, name](KeyCode k) {
+        log.push_back(name + ":release" + std::to_string(static_cast<int>(k)));
+    };
     return l;
 }
 

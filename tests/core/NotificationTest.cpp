@@ -27,8 +27,8 @@ TEST(NotificationCenter, DeliversInOrderAndSurvivesRemovalDuringPost) {
     b.name = "b";
     c.name = "c";
     a.extra = [&] {
-        nc.removeObserver(&a, "ev");  // itself
-        nc.removeObserver(&b, "ev");  // one not yet called
+        nc.removeObserver(&a, "ev");                   // itself
+        nc.removeObserver(&b, "ev");                   // one not yet called
         nc.addObserver(&b, &Observer::onEvent, "ev");  // re-added: waits for the next post
     };
     nc.addObserver(&a, &Observer::onEvent, "ev");
@@ -48,7 +48,8 @@ TEST(NotificationCenter, SenderFilterAndPayload) {
     auto& nc = NotificationCenter::getInstance();
     nc.clear();
     Ref* seen = nullptr;
-    struct Sender : Ref {} s1, s2;
+    struct Sender : Ref {
+    } s1, s2;
     int calls = 0;
     nc.addObserver(&calls, "x", &s1, [&](Ref* o) {
         ++calls;

@@ -9,8 +9,7 @@ namespace {
 
 using TouchTestF = CoreTest;
 
-EventListenerTouchOneByOne* recorder(std::vector<std::string>& log, const std::string& name, bool claim,
-                                     bool swallow) {
+EventListenerTouchOneByOne* recorder(std::vector<std::string>& log, const std::string& name, bool claim, bool swallow) {
     auto* l = EventListenerTouchOneByOne::create();
     l->setSwallowTouches(swallow);
     l->onTouchBegan = [&log, name, claim](Touch*) {

@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "Classes/MainGameContract.h"
-#include "support/EngineReset.h"
-#include "support/SceneDriver.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -35,6 +33,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ControlButton.h"
+#include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 
 namespace dialogs_test {
 

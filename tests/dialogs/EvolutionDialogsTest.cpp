@@ -47,12 +47,13 @@ protected:
         auto bridge = std::make_unique<Ext::RecordingHostBridge>();
         host = bridge.get();
         Ext::HostBridge::install(std::move(bridge));
-        for (const char* name : {Notify::kEvolutionChoiced, Notify::kEvolutionDialogClose, Notify::kEvolutionAfterTalkEnd,
-                                 Notify::kSnsShareLevelUp}) {
+        for (const char* name : {Notify::kEvolutionChoiced, Notify::kEvolutionDialogClose,
+                                 Notify::kEvolutionAfterTalkEnd, Notify::kSnsShareLevelUp}) {
             engine::NotificationCenter::getInstance().addObserver(this, name, nullptr, [this, name](engine::Ref* o) {
                 auto* node = dynamic_cast<engine::Node*>(o);
                 heard.push_back({name, node ? node->getTag() : -1, DataManager::getInstance()->getEvolutionChoiced()});
-                if (name == std::string(Notify::kEvolutionChoiced) && pressed) pressedVisibleAtPost = pressed->isVisible();
+                if (name == std::string(Notify::kEvolutionChoiced) && pressed)
+                    pressedVisibleAtPost = pressed->isVisible();
             });
         }
     }
@@ -174,23 +175,21 @@ TEST_P(EvolutionAnswer, StoresTheBranchBeforeReportingThenCloses) {
     } else {
         EXPECT_TRUE(heard.empty());
         if (c.handler)
-            EXPECT_EQ(opener->talks, (std::vector<std::string>{"evolution_" + std::string(c.form) + "_" +
-                                                               std::to_string(branch)}));
-        else
-            EXPECT_TRUE(log.contains("no talk handler"));
+            EXPECT_EQ(opener->talks,
+                      (std::vector<std::string>{"evolution_" + std::string(c.form) + "_" + std::to_string(branch)}));
+        else EXPECT_TRUE(log.contains("no talk handler"));
     }
     EXPECT_EQ(d->getLvupStringHandler().isSet(), false) << "the opener is let go when the dialog leaves";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EvolutionAnswer,
-    ::testing::Values(AnswerCase{"NoticeFirstAnswer", "3", 0, 0, true},
-                      AnswerCase{"NoticeSecondAnswer", "3", 0, 1, true},
-                      AnswerCase{"TalkHandler", "3", 1, 1, true},
-                      AnswerCase{"TalkHandlerOverAScene", "5a", 1, 0, true},
-                      AnswerCase{"TalkWithoutHandler", "5b", 1, 1, false},
-                      AnswerCase{"FormWithoutQuestion", "1", 0, 1, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EvolutionAnswer,
+                         ::testing::Values(AnswerCase{"NoticeFirstAnswer", "3", 0, 0, true},
+                                           AnswerCase{"NoticeSecondAnswer", "3", 0, 1, true},
+                                           AnswerCase{"TalkHandler", "3", 1, 1, true},
+                                           AnswerCase{"TalkHandlerOverAScene", "5a", 1, 0, true},
+                                           AnswerCase{"TalkWithoutHandler", "5b", 1, 1, false},
+                                           AnswerCase{"FormWithoutQuestion", "1", 0, 1, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(EvolutionDialogsTest, AnEntryWithoutAnAnswerKeepsTheSceneFilesAnswer) {
     writeOverride(common::GameData::kEvolutionQuestion,
@@ -231,7 +230,8 @@ class EvolutionBackground : public EvolutionDialogsTest, public ::testing::WithP
 TEST_P(EvolutionBackground, ThePictureThenTheFrameCoverTheWindowFromItsTopLeft) {
     const BackgroundCase& c = GetParam();
     store("5a", 5);
-    EvolutionChoiceDialog* d = EvolutionChoiceDialogCreator::createLayer(5, EvolutionChoiceDialog::kReportByTalkHandler);
+    EvolutionChoiceDialog* d =
+        EvolutionChoiceDialogCreator::createLayer(5, EvolutionChoiceDialog::kReportByTalkHandler);
     ASSERT_NE(d, nullptr);
     engine::RefPtr<EvolutionChoiceDialog> held(d);
     const size_t before = d->getChildren().size();
@@ -301,7 +301,8 @@ TEST_P(EvolutionEnter, ShowsTheStillAndThePresentAndFadesIn) {
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Sounds/levelup.mp3"}));
     EXPECT_EQ(host->callsOf("trackEvent"),
               (std::vector<Ext::RecordingHostBridge::Call>{
-                  {"trackEvent", {engine::Value("LevelUp"), engine::Value(c.analyticsAction), engine::Value(c.analyticsLabel)}}}));
+                  {"trackEvent",
+                   {engine::Value("LevelUp"), engine::Value(c.analyticsAction), engine::Value(c.analyticsLabel)}}}));
     seconds(1.0);
     EXPECT_EQ(d->getOpacity(), 255);
     EXPECT_EQ(d->getDialogBase()->getDisplayedOpacity(), 255);
@@ -310,7 +311,8 @@ TEST_P(EvolutionEnter, ShowsTheStillAndThePresentAndFadesIn) {
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->isVisible(), c.still);
     if (c.still) {
-        EXPECT_EQ(still->getTexture(), engine::TextureCache::getInstance().getTextureForKey(d->getStillPath().asString()));
+        EXPECT_EQ(still->getTexture(),
+                  engine::TextureCache::getInstance().getTextureForKey(d->getStillPath().asString()));
         EXPECT_EQ(still->getContentSize(), still->getTexture()->getContentSize());
     }
     EXPECT_TRUE(d->getDialogBase()->isVisible());
@@ -318,7 +320,8 @@ TEST_P(EvolutionEnter, ShowsTheStillAndThePresentAndFadesIn) {
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(counts->getTag(), c.presentCount);
     ASSERT_FALSE(counts->getChildren().empty());
-    for (engine::Node* n : counts->getChildren()) EXPECT_EQ(n->isVisible(), n->getTag() == c.visiblePresent) << n->getTag();
+    for (engine::Node* n : counts->getChildren())
+        EXPECT_EQ(n->isVisible(), n->getTag() == c.visiblePresent) << n->getTag();
 
     // It takes every touch: nothing on the field beneath reacts.
     tapField(0);
@@ -334,17 +337,17 @@ TEST_P(EvolutionEnter, ShowsTheStillAndThePresentAndFadesIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EvolutionEnter,
-    ::testing::Values(
-        EnterCase{"FirstForm", "1", nullptr, 1, 1, true, "Level_1", "Spark_1"},
-        EnterCase{"Ember", "4a", nullptr, 2, 2, true, "Level_4", "Ember_4a"},
-        EnterCase{"ThreePresents", "6a", nullptr, 3, 3, true, "Level_6", "Crimson Muse_6a"},
-        EnterCase{"CountNoChildCarries", "1",
-                  "<key>level_up_present_count</key>\n\t\t\t\t<integer>1</integer>|"
-                  "<key>level_up_present_count</key><integer>7</integer>",
-                  7, 0, true, "Level_1", "Spark_1"},
-        EnterCase{"MissingStill", "1", "ccbResources/EvolutionDialog/form_1.png|ccbResources/EvolutionDialog/gone.png", 1,
-                  1, false, "Level_1", "Spark_1"},
-        EnterCase{"NoPictureBookRecord", "9z", nullptr, 0, 0, false, "Level_", "_"}),
+    ::testing::Values(EnterCase{"FirstForm", "1", nullptr, 1, 1, true, "Level_1", "Spark_1"},
+                      EnterCase{"Ember", "4a", nullptr, 2, 2, true, "Level_4", "Ember_4a"},
+                      EnterCase{"ThreePresents", "6a", nullptr, 3, 3, true, "Level_6", "Crimson Muse_6a"},
+                      EnterCase{"CountNoChildCarries", "1",
+                                "<key>level_up_present_count</key>\n\t\t\t\t<integer>1</integer>|"
+                                "<key>level_up_present_count</key><integer>7</integer>",
+                                7, 0, true, "Level_1", "Spark_1"},
+                      EnterCase{"MissingStill", "1",
+                                "ccbResources/EvolutionDialog/form_1.png|ccbResources/EvolutionDialog/gone.png", 1, 1,
+                                false, "Level_1", "Spark_1"},
+                      EnterCase{"NoPictureBookRecord", "9z", nullptr, 0, 0, false, "Level_", "_"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(EvolutionDialogsTest, OnlyTheFirstShareEarnsThePresent) {
@@ -360,9 +363,9 @@ TEST_F(EvolutionDialogsTest, OnlyTheFirstShareEarnsThePresent) {
     const std::string text = std::string("Teen romance app “Velmira Nights” \n【Android】") +
                              engine::buildSetting(engine::BuildSetting::ShortLinkAndroid) + " \n 【iOS】" +
                              engine::buildSetting(engine::BuildSetting::ShortLinkIos) + " \n  #otomegame";
-    const Ext::RecordingHostBridge::Call call{
-        "showShareDialogJava",
-        {engine::Value(text), engine::Value("line.android"), engine::Value("ccbResources/EvolutionDialog/form_4a.png")}};
+    const Ext::RecordingHostBridge::Call call{"showShareDialogJava",
+                                              {engine::Value(text), engine::Value("line.android"),
+                                               engine::Value("ccbResources/EvolutionDialog/form_4a.png")}};
     EXPECT_EQ(host->callsOf("showShareDialogJava"), (std::vector<Ext::RecordingHostBridge::Call>{call}));
     EXPECT_TRUE(log.contains("EvolutionDialog::__onSns tag[2]"));
     seconds(0.2);
@@ -394,7 +397,7 @@ struct CloseCase {
     int level;
     int branch;
     bool reviewed;
-    bool talk;         // the after-evolution conversation plays
+    bool talk;  // the after-evolution conversation plays
     bool reviewDue;
 };
 
@@ -430,7 +433,8 @@ TEST_P(EvolutionClose, PostsTheCloseThenTheAfterTalkEndOnce) {
     EXPECT_EQ(t->getLocalZOrder(), MainGameContract::kZTalkLayer);
     EXPECT_TRUE(t->isDark());
     EXPECT_TRUE(DataManager::getInstance()->openedStory(key));
-    const Ext::RecordingHostBridge::Call started{"trackEvent", {engine::Value("Talk"), engine::Value(key), engine::Value("")}};
+    const Ext::RecordingHostBridge::Call started{"trackEvent",
+                                                 {engine::Value("Talk"), engine::Value(key), engine::Value("")}};
     EXPECT_EQ(host->callsOf("trackEvent").back(), started);
     frames(3);  // the dialog is released while the conversation plays on
     readTalkToTheEnd();
@@ -438,14 +442,13 @@ TEST_P(EvolutionClose, PostsTheCloseThenTheAfterTalkEndOnce) {
     EXPECT_EQ(names(), (std::vector<std::string>{Notify::kEvolutionDialogClose, Notify::kEvolutionAfterTalkEnd}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EvolutionClose,
-    ::testing::Values(CloseCase{"AfterTalk", "4a", 4, 1, false, true, false},
-                      CloseCase{"NoTalkForTheBranch", "4a", 4, 2, false, false, false},
-                      CloseCase{"TalkBeforeTheEvolution", "5a", 5, 1, true, false, false},
-                      CloseCase{"NoRecordForLevelAndForm", "4a", 9, 1, true, false, false},
-                      CloseCase{"ReviewDueAtLevelFive", "5a", 5, 1, false, false, true},
-                      CloseCase{"ReviewedAtLevelFive", "5a", 5, 1, true, false, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EvolutionClose,
+                         ::testing::Values(CloseCase{"AfterTalk", "4a", 4, 1, false, true, false},
+                                           CloseCase{"NoTalkForTheBranch", "4a", 4, 2, false, false, false},
+                                           CloseCase{"TalkBeforeTheEvolution", "5a", 5, 1, true, false, false},
+                                           CloseCase{"NoRecordForLevelAndForm", "4a", 9, 1, true, false, false},
+                                           CloseCase{"ReviewDueAtLevelFive", "5a", 5, 1, false, false, true},
+                                           CloseCase{"ReviewedAtLevelFive", "5a", 5, 1, true, false, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -159,9 +159,7 @@ TEST_P(GeneralDialogText, TextComesFromTheTableThenTheGivenTextThenTheSceneFile)
     case TextCase::Given: EXPECT_EQ(label->getString(), c.given); break;
     case TextCase::SceneText: EXPECT_EQ(label->getString(), sceneText); break;
     }
-    if (c.expect != TextCase::SceneText) {
-        EXPECT_NE(label->getString(), sceneText);
-    }
+    if (c.expect != TextCase::SceneText) { EXPECT_NE(label->getString(), sceneText); }
     EXPECT_EQ(label->getBMFontFilePath(), "fonts/orvaneFont.fnt");
     EXPECT_FLOAT_EQ(label->getScale(), 0.5f);
     EXPECT_FLOAT_EQ(label->getLineHeight(), 42);
@@ -274,10 +272,9 @@ TEST_P(GeneralDialogBrokenMember, IsLoggedAndItsStepsAreSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneralDialogBrokenMember,
-    ::testing::Values(
-        BrokenMember{"LabelMissing", "member = label", "", "no member \"label\" (Label)"},
-        BrokenMember{"LabelOfTheWrongKind", "Label label {", "Sprite label {", "the owner takes Label"},
-        BrokenMember{"BaseMissing", "member = dialogBase", "", "no member \"dialogBase\" (Sprite)"}),
+    ::testing::Values(BrokenMember{"LabelMissing", "member = label", "", "no member \"label\" (Label)"},
+                      BrokenMember{"LabelOfTheWrongKind", "Label label {", "Sprite label {", "the owner takes Label"},
+                      BrokenMember{"BaseMissing", "member = dialogBase", "", "no member \"dialogBase\" (Sprite)"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/DataManager.h"
+#include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameDialog/PicBookDialogCreator.h"
 #include "Classes/Platform/RecordingHostBridge.h"
@@ -67,7 +67,8 @@ protected:
     }
     static std::vector<std::string> stillKeys() {
         std::vector<std::string> keys;
-        const engine::ValueMap all = engine::FileUtils::getInstance().getValueMapFromFile("gameInfo/AllCharacters.plist");
+        const engine::ValueMap all =
+            engine::FileUtils::getInstance().getValueMapFromFile("gameInfo/AllCharacters.plist");
         for (const engine::Value& v : all.at("storyStill").asValueVector())
             keys.push_back(v.asValueMap().at("key").asString());
         return keys;
@@ -141,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Rarities, PicBookGridLocks,
 
 TEST_F(PicBookTest, TheGridHasThreeColumnsAndTheTenthPreyAloneOnTheLowestRow) {
     PicBookDialog* d = opened();
-    const engine::ValueVector prey =
-        engine::FileUtils::getInstance().getValueVectorFromFile(PicBookDialog::kPreyFile);
+    const engine::ValueVector prey = engine::FileUtils::getInstance().getValueVectorFromFile(PicBookDialog::kPreyFile);
     ASSERT_EQ(prey.size(), 10u);
     for (std::size_t i = 0; i < prey.size(); ++i) {
         engine::Button* b = icon(d, prey[i].asValueMap().at("no").asInt());
@@ -274,8 +274,8 @@ TEST_F(PicBookTest, ASpecialPreyWithoutAnExtrasRowShowsNothingAndSaysSo) {
     defeats("sp_rare_a", 10);
     PicBookDialog* d = opened();
     // A special prey numbered outside the extras table (the linter refuses such content).
-    d->setCharaDetails({{"key", engine::Value("sp_rare_a")}, {"rarity", engine::Value("sp_rare")},
-                        {"no", engine::Value(11)}});
+    d->setCharaDetails(
+        {{"key", engine::Value("sp_rare_a")}, {"rarity", engine::Value("sp_rare")}, {"no", engine::Value(11)}});
     ASSERT_EQ(d->getDefeatCount(), 10);
     engine::LogCapture log;
     for (int tag : {1, 2}) d->onOmake(sender(tag));
@@ -359,7 +359,8 @@ TEST_F(PicBookTest, ACommentaryReadToItsEndPutsThePictureBackAndCanStartAgain) {
     ASSERT_NE(viewer, nullptr);
     Still::StillView* view = viewer->getView();
     EXPECT_EQ(view->getCommentaryButton()->getColor(), engine::Color3B::WHITE);
-    EXPECT_TRUE(host->callsOf("trackEvent").size() == 1 && host->callsOf("trackEvent")[0].args[0].asString() == "still");
+    EXPECT_TRUE(host->callsOf("trackEvent").size() == 1 &&
+                host->callsOf("trackEvent")[0].args[0].asString() == "still");
 
     const engine::ValueMap script = engine::FileUtils::getInstance()
                                         .getValueMapFromFile(Still::StillLayer::kScriptFile)
@@ -395,13 +396,14 @@ TEST_F(PicBookTest, ACommentaryReadToItsEndPutsThePictureBackAndCanStartAgain) {
         Typewriter::TypewriterNode* node = viewer->getTypewriterNode();
         ASSERT_NE(node, nullptr);
         ASSERT_NE(node->getCurrentLabel(), nullptr);
-        seconds(0.3);  // the letters have begun
+        seconds(0.3);     // the letters have begun
         tap({320, 600});  // completes the line
         EXPECT_EQ(node->getCurrentLabel()->getString(), l.at("serif").asString());
         tap({320, 600});  // the next line, or the end
     }
     EXPECT_EQ(viewer->getTypewriterNode(), nullptr);
-    for (std::size_t i = 0; i < Still::StillView::kCharacterCount; ++i) EXPECT_FALSE(view->getCharacter(i)->isVisible());
+    for (std::size_t i = 0; i < Still::StillView::kCharacterCount; ++i)
+        EXPECT_FALSE(view->getCharacter(i)->isVisible());
     EXPECT_EQ(viewer->getParent(), d) << "the end puts the picture back; it does not close";
     EXPECT_EQ(log.count("__texNowtLineCnt [1]"), 1u);
 

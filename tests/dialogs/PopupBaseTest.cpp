@@ -23,8 +23,12 @@ public:
         p->autorelease();
         return p;
     }
-    void touchBegan(bool began) override { g_events->push_back(std::string("hook touchBegan ") + (began ? "true" : "false")); }
-    void touchEnded(bool ended) override { g_events->push_back(std::string("hook touchEnded ") + (ended ? "true" : "false")); }
+    void touchBegan(bool began) override {
+        g_events->push_back(std::string("hook touchBegan ") + (began ? "true" : "false"));
+    }
+    void touchEnded(bool ended) override {
+        g_events->push_back(std::string("hook touchEnded ") + (ended ? "true" : "false"));
+    }
 };
 
 // A handler target that records what it was called with, and when it dies.
@@ -82,15 +86,15 @@ TEST_F(PopupBaseTest, HandlersRunInTheirOrderWithThePopupAndCloseRunsWhileAttach
     popup->hide();
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"open with the popup, attached", "began with the popup, attached",
-                                                 "hook touchBegan true", "hook touchEnded true",
-                                                 "close with the popup, attached"}));
+                                                "hook touchBegan true", "hook touchEnded true",
+                                                "close with the popup, attached"}));
     std::vector<std::string> lines;
     for (const auto& l : log.lines())
         if (l.rfind("PopupBase::", 0) == 0 || l.find("non _handler") != std::string::npos) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"PopupBase::init priority[-256]", "PopupBase::onEnter",
-                                                "PopupBase::onEnterTransitionDidFinish", "PopupBase::show",
-                                                "PopupBase::onTouchBegan", "PopupBase::onTouchEnded",
-                                                "PopupBase::hide", "PopupBase::onExit"}));
+                                               "PopupBase::onEnterTransitionDidFinish", "PopupBase::show",
+                                               "PopupBase::onTouchBegan", "PopupBase::onTouchEnded", "PopupBase::hide",
+                                               "PopupBase::onExit"}));
 }
 
 TEST_F(PopupBaseTest, AMissingOpenOrCloseHandlerIsLogged) {
@@ -143,7 +147,7 @@ TEST_F(PopupBaseTest, CoversTheWindowAndClaimsEveryTouchButItsOwnButtons) {
     tapField(1);
     EXPECT_EQ(fieldTaps, (std::vector<int>{0, 0}));
     EXPECT_EQ(events, (std::vector<std::string>{"hook touchBegan true", "hook touchEnded true", "hook touchBegan true",
-                                                 "hook touchEnded true"}));
+                                                "hook touchEnded true"}));
     events.clear();
     tap(button);
     EXPECT_EQ(own, 1);

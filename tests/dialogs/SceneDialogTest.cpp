@@ -70,7 +70,9 @@ public:
         SceneDialog::onEnter();
         observe("probe_ping", &ProbeDialog::onPing);
     }
-    void onTimelineCompleted(engine::AnimationManager*, const std::string& name) override { events->push_back("end " + name); }
+    void onTimelineCompleted(engine::AnimationManager*, const std::string& name) override {
+        events->push_back("end " + name);
+    }
     void onOk(engine::Ref*) {
         events->push_back("ok");
         hide();
@@ -120,7 +122,8 @@ TEST_F(SceneDialogTest, AFileWhoseRootIsAnotherClassGivesNoDialog) {
     writeOverride("ccbItems/ProbeDialog.ccbi", text);
     engine::LogCapture log;
     EXPECT_EQ(engine::SceneFile::readAs<ProbeDialog>("ccbItems/ProbeDialog.ccbi"), nullptr);
-    EXPECT_TRUE(log.contains("ccbItems/ProbeDialog.ccbi: the root is not a ProbeDialog (is it \"class = ProbeDialog\"?)"));
+    EXPECT_TRUE(
+        log.contains("ccbItems/ProbeDialog.ccbi: the root is not a ProbeDialog (is it \"class = ProbeDialog\"?)"));
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "Classes/GameDialog/EvolutionChoiceDialogCreator.h"
 #include "Classes/GameDialog/EvolutionDialogCreator.h"
 #include "Classes/GameDialog/GeneralDialogCreator.h"
-#include "Classes/GameDialog/ScratchDialogCreator.h"
 #include "Classes/GameDialog/ItemDialogCreator.h"
 #include "Classes/GameDialog/ItemUseDialogCreator.h"
 #include "Classes/GameDialog/QuestDialogCreator.h"
+#include "Classes/GameDialog/ScratchDialogCreator.h"
 #include "Classes/GameDialog/StoryDialogCreator.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
@@ -109,29 +109,32 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return held(GeneralDialogCreator::createLayer("quest_not_clear")); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<GeneralDialog*>(n)->getLabel(); }, "label",
                    "Label", "member = label", "Label label {", "Sprite label {", "Sprite"},
-        SceneClass{"EvolutionChoiceDialog", "EvolutionChoiceDialog", EvolutionChoiceDialog::kSceneFile,
-                   [] { return held(EvolutionChoiceDialogCreator::createLayer(3)); },
-                   [](engine::Node* n) -> engine::Node* {
-                       return static_cast<EvolutionChoiceDialog*>(n)->getQuestionLabel();
-                   },
-                   "questionLabel", "Label", "member = questionLabel", "Label questionLabel {",
-                   "Sprite questionLabel {", "Sprite"},
+        SceneClass{
+            "EvolutionChoiceDialog", "EvolutionChoiceDialog", EvolutionChoiceDialog::kSceneFile,
+            [] { return held(EvolutionChoiceDialogCreator::createLayer(3)); },
+            [](engine::Node* n) -> engine::Node* { return static_cast<EvolutionChoiceDialog*>(n)->getQuestionLabel(); },
+            "questionLabel", "Label", "member = questionLabel", "Label questionLabel {", "Sprite questionLabel {",
+            "Sprite"},
         SceneClass{"EvolutionDialog", "EvolutionDialog", EvolutionDialog::kSceneFile,
                    [] { return held(EvolutionDialogCreator::createLayer("4a")); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<EvolutionDialog*>(n)->getStillSprite(); },
                    "strSprite", "Sprite", "member = strSprite", "Sprite strSprite {", "Node strSprite {", "Node"},
-        SceneClass{"ItemDialog", "ItemDialog", ItemDialog::kSceneFile, [] { return held(itemDialogCreator::createLayer()); },
-                   [](engine::Node* n) -> engine::Node* { return static_cast<ItemDialog*>(n)->getPayItem(); }, "payItem",
-                   "Label", "member = payItem", "Label payItem {", "Sprite payItem {", "Sprite"},
-        SceneClass{"ItemUseDialog", "ItemUseDialog", ItemUseDialog::kSceneFile,
-                   [] { return held(ItemUseDialogCreator::createLayer(0, ItemUseDialog::kUseAfter)); },
-                   [](engine::Node* n) -> engine::Node* { return static_cast<ItemUseDialog*>(n)->getAfterPointLabel(); },
-                   "afterPointLabel", "Label", "member = afterPointLabel", "Label afterPointLabel {",
-                   "Sprite afterPointLabel {", "Sprite"},
-        SceneClass{"QuestDialog", "QuestDialog", QuestDialog::kSceneFile, [] { return held(QuestDialogCreator::createLayer()); },
+        SceneClass{"ItemDialog", "ItemDialog", ItemDialog::kSceneFile,
+                   [] { return held(itemDialogCreator::createLayer()); },
+                   [](engine::Node* n) -> engine::Node* { return static_cast<ItemDialog*>(n)->getPayItem(); },
+                   "payItem", "Label", "member = payItem", "Label payItem {", "Sprite payItem {", "Sprite"},
+        SceneClass{
+            "ItemUseDialog", "ItemUseDialog", ItemUseDialog::kSceneFile,
+            [] { return held(ItemUseDialogCreator::createLayer(0, ItemUseDialog::kUseAfter)); },
+            [](engine::Node* n) -> engine::Node* { return static_cast<ItemUseDialog*>(n)->getAfterPointLabel(); },
+            "afterPointLabel", "Label", "member = afterPointLabel", "Label afterPointLabel {",
+            "Sprite afterPointLabel {", "Sprite"},
+        SceneClass{"QuestDialog", "QuestDialog", QuestDialog::kSceneFile,
+                   [] { return held(QuestDialogCreator::createLayer()); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<QuestDialog*>(n)->getDialogBase(); },
                    "dialogBase", "Sprite", "member = dialogBase", "Sprite dialogBase {", "Node dialogBase {", "Node"},
-        SceneClass{"StoryDialog", "StoryDialog", StoryDialog::kSceneFile, [] { return held(StoryDialogCreator::createLayer()); },
+        SceneClass{"StoryDialog", "StoryDialog", StoryDialog::kSceneFile,
+                   [] { return held(StoryDialogCreator::createLayer()); },
                    [](engine::Node* n) -> engine::Node* { return static_cast<StoryDialog*>(n)->getDialogBase(); },
                    "dialogBase", "Sprite", "member = dialogBase", "Sprite dialogBase {", "Node dialogBase {", "Node"},
         SceneClass{"StoryContents", "StoryContents", StoryContents::kSceneFile,

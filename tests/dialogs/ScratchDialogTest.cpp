@@ -129,8 +129,9 @@ TEST_F(ScratchDialogTest, EachSquareScratchedPaysThePictureUnderIt) {
             EXPECT_EQ(presents, expected == 0 ? std::vector<int>{} : std::vector<int>{expected});
             EXPECT_EQ(data().isItemExpAppear(), appearBefore + (expected == 0 ? 1 : 0));
             EXPECT_EQ(host->callsOf("trackEvent"),
-                      (std::vector<Call>{{"trackEvent", {engine::Value("Scratch"), engine::Value("PresentItem"),
-                                                         engine::Value(labels.at(expected))}}}));
+                      (std::vector<Call>{{"trackEvent",
+                                          {engine::Value("Scratch"), engine::Value("PresentItem"),
+                                           engine::Value(labels.at(expected))}}}));
             EXPECT_EQ(screenRequests, (std::vector<int>{30}));
             prizesSeen.insert(expected);
         }
@@ -164,7 +165,8 @@ TEST_F(ScratchDialogTest, ClosedWithoutScratchingGivesTheMopeBellAndPutsTheMusic
     EXPECT_EQ(data().isItemExpAppear(), before + 1);
     EXPECT_TRUE(presents.empty());
     EXPECT_EQ(host->callsOf("trackEvent").back(),
-              (Call{"trackEvent", {engine::Value("Scratch"), engine::Value("PresentItem"), engine::Value("EnemyAdventItem")}}));
+              (Call{"trackEvent",
+                    {engine::Value("Scratch"), engine::Value("PresentItem"), engine::Value("EnemyAdventItem")}}));
     EXPECT_EQ(data().getPlayingBgmPath(), "Sounds/game.mp3");
     EXPECT_EQ(screenRequests, (std::vector<int>{30}));
 }
@@ -174,8 +176,9 @@ TEST_F(ScratchDialogTest, ASeventhPictureIsNotDealtAndTheCardStillOpens) {
     const std::string anchor = "            Sprite bell0 {";
     const std::size_t at = file.find(anchor);
     ASSERT_NE(at, std::string::npos);
-    file.insert(at, "            Sprite extra {\n                frame = \"scratch_item10.png\"\n                tag = 10\n"
-                    "            }\n");
+    file.insert(at,
+                "            Sprite extra {\n                frame = \"scratch_item10.png\"\n                tag = 10\n"
+                "            }\n");
     writeOverride(ScratchDialog::kSceneFile, file);
     engine::RefPtr<ScratchDialog> d = opened();
     ASSERT_TRUE(d);

@@ -32,7 +32,9 @@ unsigned seedForRoll(int roll) {
     }
 }
 
-int tapCount(const std::string& kind) { return engine::UserDefault::getInstance().getIntegerForKey("tapCountKey_" + kind, 0); }
+int tapCount(const std::string& kind) {
+    return engine::UserDefault::getInstance().getIntegerForKey("tapCountKey_" + kind, 0);
+}
 
 // Callers keep the node alive (RefPtr), so a removed node can still be asked.
 bool onField(const engine::Node* node, const engine::Node* field) { return node->getParent() == field; }
@@ -56,9 +58,9 @@ TEST_F(FieldCharacters, PreyKindFollowsTheRollAtEveryBoundary) {
         int level, roll;
         const char* kind;
     } cases[] = {
-        {1, 1, "nomal_b"},   {1, 700, "nomal_b"},   {1, 701, "rare_a"},  {1, 950, "rare_a"},
-        {1, 951, "sp_rare_b"}, {1, 1000, "sp_rare_b"}, {2, 900, "rare_c"}, {2, 901, "nomal_a"},
-        {2, 1000, "nomal_a"}, {3, 1, "nomal_a"},     {3, 1000, "nomal_a"},
+        {1, 1, "nomal_b"},     {1, 700, "nomal_b"},    {1, 701, "rare_a"},   {1, 950, "rare_a"},
+        {1, 951, "sp_rare_b"}, {1, 1000, "sp_rare_b"}, {2, 900, "rare_c"},   {2, 901, "nomal_a"},
+        {2, 1000, "nomal_a"},  {3, 1, "nomal_a"},      {3, 1000, "nomal_a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", roll " << c.roll);
@@ -178,7 +180,7 @@ TEST_F(FieldCharacters, DefeatCountsTheKindAndRaisesItsBadgeOnce) {
 }
 
 TEST_F(FieldCharacters, DepthAndScaleFollowTheHeight) {
-    auto* hero = MainCharacter::create();  // 170 high: base 383
+    auto* hero = MainCharacter::create();            // 170 high: base 383
     auto* prey = EnemyCharacter::create("nomal_a");  // 120 high: base 338
     field->addChild(hero, MainGameContract::kZField, MainGameContract::kTagMainCharacter);
     field->addChild(prey, MainGameContract::kZField, MainGameContract::kTagEnemy);
@@ -214,8 +216,8 @@ TEST_F(FieldCharacters, WalkTargetsStayInsideTheFieldForEveryPicture) {
     pictures.push_back(engine::Size(600, 560));  // too large for any window: no room to choose
     for (const engine::Size& p : pictures) EXPECT_GT(p.width, 0);
 
-    for (engine::Size window : {engine::Size(640, 1136), engine::Size(640, 960), engine::Size(640, 853),
-                                engine::Size(640, 1386)}) {
+    for (engine::Size window :
+         {engine::Size(640, 1136), engine::Size(640, 960), engine::Size(640, 853), engine::Size(640, 1386)}) {
         for (const engine::Size& p : pictures) {
             for (int i = 0; i < 1000; ++i) {
                 Vec2 t = CharacterSprite::walkTarget(p, window, CharacterSprite::randomNumber(),

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineReset.h"
-#include "support/SceneDriver.h"
 #include "Classes/Common/GameData.h"
 #include "Classes/MainGameContract.h"
 #include "engine/actions/ActionManager.h"
@@ -33,6 +31,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "state/StateFixture.h"
+#include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 
 namespace field_test {
 

@@ -52,7 +52,8 @@ protected:
     }
     void press(engine::Node* button) { tap(button); }
     std::string digits(MenuLayer* menu) {
-        return std::to_string(digitOf(menu->getAdventTensDigit())) + std::to_string(digitOf(menu->getAdventOnesDigit()));
+        return std::to_string(digitOf(menu->getAdventTensDigit())) +
+               std::to_string(digitOf(menu->getAdventOnesDigit()));
     }
     // Both digits show the dimmed dash of a field where no countdown runs.
     static bool showsIdle(MenuLayer* menu) {
@@ -67,16 +68,15 @@ TEST_F(Menu, FileBindsEveryMember) {
     MenuLayer* menu = show();
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(log.contains("no member"));
-    for (engine::Node* member :
-         std::initializer_list<engine::Node*>{menu->getStatusBase(), menu->getAdventTensDigit(), menu->getAdventOnesDigit(),
-                                              menu->getAdventTimeMinusBtn(), menu->getScratchBaseBtn(),
-                                              menu->getReservationItemBtn(), menu->getStatusExpLabel(),
-                                              menu->getScratchTimeLabel(), menu->getStatusLevelNo(), menu->getStatusItems(),
-                                              menu->getScratchPoints(), menu->getAdventBase(), menu->getBadge(0),
-                                              menu->getBadge(1), menu->getBadge(3)})
+    for (engine::Node* member : std::initializer_list<engine::Node*>{
+             menu->getStatusBase(), menu->getAdventTensDigit(), menu->getAdventOnesDigit(),
+             menu->getAdventTimeMinusBtn(), menu->getScratchBaseBtn(), menu->getReservationItemBtn(),
+             menu->getStatusExpLabel(), menu->getScratchTimeLabel(), menu->getStatusLevelNo(), menu->getStatusItems(),
+             menu->getScratchPoints(), menu->getAdventBase(), menu->getBadge(0), menu->getBadge(1), menu->getBadge(3)})
         EXPECT_NE(member, nullptr);
     EXPECT_EQ(menu->getScratchPoints()->getChildrenCount(), 5u);
-    for (int tag = 0; tag <= 4; ++tag) EXPECT_NE(dynamic_cast<engine::ControlButton*>(menu->getChildByTag(tag)), nullptr);
+    for (int tag = 0; tag <= 4; ++tag)
+        EXPECT_NE(dynamic_cast<engine::ControlButton*>(menu->getChildByTag(tag)), nullptr);
 }
 
 TEST_F(Menu, CountdownShowsTwoDigitsAndSummonsAtZero) {
@@ -173,11 +173,11 @@ TEST_F(Menu, MinusTenSecondsButton) {
 
 TEST_F(Menu, ScratchLivesComeBackForWholeWindowsAway) {
     struct Case {
-        int lives, away;    // lives stored, seconds since the window's start
-        int livesAfter;     // after entry
-        int countdown;      // seconds left to the next life, 0 when none runs
+        int lives, away;  // lives stored, seconds since the window's start
+        int livesAfter;   // after entry
+        int countdown;    // seconds left to the next life, 0 when none runs
     } cases[] = {
-        {2, 100, 2, 500}, {2, 599, 2, 1}, {2, 600, 3, 600}, {2, 1300, 4, 500},
+        {2, 100, 2, 500}, {2, 599, 2, 1},  {2, 600, 3, 600}, {2, 1300, 4, 500},
         {4, 5000, 5, 0},  {0, 3000, 5, 0}, {5, 9000, 5, 0},
     };
     for (const Case& c : cases) {
@@ -187,9 +187,7 @@ TEST_F(Menu, ScratchLivesComeBackForWholeWindowsAway) {
         MenuLayer* menu = show();
         EXPECT_EQ(dm().getScratchLife(), c.livesAfter);
         EXPECT_EQ(menu->isScratchCounting(), c.countdown > 0);
-        if (c.countdown > 0) {
-            EXPECT_EQ(menu->getScratchRemainSeconds(), c.countdown);
-        }
+        if (c.countdown > 0) { EXPECT_EQ(menu->getScratchRemainSeconds(), c.countdown); }
         for (engine::Node* life : menu->getScratchPoints()->getChildren())
             EXPECT_EQ(life->isVisible(), life->getTag() <= c.livesAfter);
         menu->removeFromParent();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         common::SimFunc::setDailyBonusDialogHooks({});  // the real dialog
-        data().setMainCharacterLevel(2);  // past the tutorial's first run
+        data().setMainCharacterLevel(2);                // past the tutorial's first run
     }
     static common::DataManager& data() { return *common::DataManager::getInstance(); }
     static DailyBonusDialog* shown() {
@@ -138,8 +138,8 @@ TEST_F(DailyBonus, ClosingPlaysTheCancelSoundAndWritesNothing) {
 
 TEST_F(DailyBonus, FoundAfterAFadeIntoTheGame) {
     runScene(engine::Scene::create());
-    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(2.0f, MainGame::createScene(),
-                                                                                engine::Color3B::WHITE));
+    engine::Director::getInstance().replaceScene(
+        engine::TransitionFade::create(2.0f, MainGame::createScene(), engine::Color3B::WHITE));
     seconds(2.5);
     ASSERT_NE(MainGame::getRunning(), nullptr);
     EXPECT_NE(shown(), nullptr);

@@ -43,8 +43,10 @@ TEST_F(EndingTest, EachEndingAfterAClearAndAsAReplay) {
     const std::vector<std::string> c3 = {"text0101", "text0102", "text0103", "fin", "whiteOut"};
     const auto W = engine::Color3B::WHITE, K = engine::Color3B::BLACK;
     const Case cases[] = {
-        {1, true, ab, 3, K, W}, {1, false, ab, 3, K, W}, {2, true, ab, 3, W, K}, {2, false, ab, 3, W, K},
-        {3, true, c3, 4, W, K}, {3, false, c3, 4, W, K}, {4, true, {"whiteOut"}, 0, K, W}, {4, false, {"whiteOut"}, 0, K, W},
+        {1, true, ab, 3, K, W},           {1, false, ab, 3, K, W},
+        {2, true, ab, 3, W, K},           {2, false, ab, 3, W, K},
+        {3, true, c3, 4, W, K},           {3, false, c3, 4, W, K},
+        {4, true, {"whiteOut"}, 0, K, W}, {4, false, {"whiteOut"}, 0, K, W},
     };
     common::DataManager::getInstance()->setMainCharacterLevel(7);
     for (const Case& c : cases) {
@@ -77,9 +79,7 @@ TEST_F(EndingTest, EachEndingAfterAClearAndAsAReplay) {
             }
             tap(kAnywhere);
             ran.push_back(timeline(e.get()));
-            if (ran.back() == "fin") {
-                EXPECT_EQ(e->getTextCounter(), c.counterAtFin);
-            }
+            if (ran.back() == "fin") { EXPECT_EQ(e->getTextCounter(), c.counterAtFin); }
             ASSERT_LE(ran.size(), 6u);
         }
         EXPECT_EQ(ran, c.steps);
@@ -89,8 +89,8 @@ TEST_F(EndingTest, EachEndingAfterAClearAndAsAReplay) {
         for (const std::string& key : storytest::changedKeys(before, storytest::storeRows()))
             EXPECT_EQ(key, "playing_bgm");
 
-        ASSERT_TRUE(runUntil([&] { return logs.contains("__callbackWhiteOut true") ||
-                                          logs.contains("__callbackWhiteOut false"); }, 3));
+        ASSERT_TRUE(runUntil(
+            [&] { return logs.contains("__callbackWhiteOut true") || logs.contains("__callbackWhiteOut false"); }, 3));
         EXPECT_TRUE(logs.contains(c.afterClear ? "__callbackWhiteOut true" : "__callbackWhiteOut false"));
         frames(1);
         if (c.afterClear) {

@@ -9,10 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "support/EngineReset.h"
-#include "support/GameWorld.h"
 #include "Classes/Common/SimFunc.h"
-#include "support/SceneDriver.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "engine/audio/Audio.h"
@@ -29,6 +26,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineReset.h"
+#include "support/GameWorld.h"
+#include "support/SceneDriver.h"
 
 class GameTest : public ::testing::Test, public testsupport::SceneDriver, protected testsupport::GameWorld {
 protected:
@@ -58,5 +58,4 @@ protected:
     }
 
     engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
-
 };

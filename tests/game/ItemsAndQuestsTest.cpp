@@ -59,7 +59,8 @@ protected:
     std::vector<std::string> messages() {
         std::vector<std::string> out;
         for (GeneralDialog* d : dialogs<GeneralDialog>())
-            out.push_back(d->getTextKey().asString() == GeneralDialog::kGivenTextKey ? d->getLabel()->getString() : d->getTextKey().asString());
+            out.push_back(d->getTextKey().asString() == GeneralDialog::kGivenTextKey ? d->getLabel()->getString()
+                                                                                     : d->getTextKey().asString());
         return out;
     }
     void tapMenu(const char* name) {
@@ -150,7 +151,8 @@ TEST_P(Buying, PaysExactlyThePriceOrGivesNothing) {
     EXPECT_EQ(common::PointManager::getPoint(), c.balanceAfter);
     EXPECT_EQ(held, c.buys ? 1 : 0);
     if (c.buys) {
-        EXPECT_EQ(analytics(), std::vector<std::string>{std::string("trackEvent(\"Item\", \"Buy\", \"") + c.label + "\")"});
+        EXPECT_EQ(analytics(),
+                  std::vector<std::string>{std::string("trackEvent(\"Item\", \"Buy\", \"") + c.label + "\")"});
         EXPECT_TRUE(played("Sounds/magical-watch.mp3"));
         ItemUseDialog* result = top<ItemUseDialog>();
         ASSERT_NE(result, nullptr);
@@ -170,13 +172,14 @@ TEST_P(Buying, PaysExactlyThePriceOrGivesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, Buying,
-    ::testing::Values(Buy{"FirstLanternIsFreeWithNoPoints", 0, false, 0, true, 0, "EXP_APPEAR_FIRST", "itemNo[0]::0 - 0 = 0"},
-                      Buy{"FirstBellIsFreeWithNoPoints", 1, false, 0, true, 0, "ENEMY_APPEAR_FIRST", "itemNo[1]::0 - 0 = 0"},
-                      Buy{"LanternWithExactlyEnough", 0, true, 5, true, 0, "EXP_APPEAR", "itemNo[0]::5 - 5 = 0"},
-                      Buy{"LanternOnePointShort", 0, true, 4, false, 4, "", "itemNo[0]::4 - 5 = -1"},
-                      Buy{"BellWithExactlyEnough", 1, true, 8, true, 0, "ENEMY_APPEAR", "itemNo[1]::8 - 8 = 0"},
-                      Buy{"BellOnePointShort", 1, true, 7, false, 7, "", "itemNo[1]::7 - 8 = -1"},
-                      Buy{"SevenPointsBuyALantern", 0, true, 7, true, 2, "EXP_APPEAR", "itemNo[0]::7 - 5 = 2"}),
+    ::testing::Values(
+        Buy{"FirstLanternIsFreeWithNoPoints", 0, false, 0, true, 0, "EXP_APPEAR_FIRST", "itemNo[0]::0 - 0 = 0"},
+        Buy{"FirstBellIsFreeWithNoPoints", 1, false, 0, true, 0, "ENEMY_APPEAR_FIRST", "itemNo[1]::0 - 0 = 0"},
+        Buy{"LanternWithExactlyEnough", 0, true, 5, true, 0, "EXP_APPEAR", "itemNo[0]::5 - 5 = 0"},
+        Buy{"LanternOnePointShort", 0, true, 4, false, 4, "", "itemNo[0]::4 - 5 = -1"},
+        Buy{"BellWithExactlyEnough", 1, true, 8, true, 0, "ENEMY_APPEAR", "itemNo[1]::8 - 8 = 0"},
+        Buy{"BellOnePointShort", 1, true, 7, false, 7, "", "itemNo[1]::7 - 8 = -1"},
+        Buy{"SevenPointsBuyALantern", 0, true, 7, true, 2, "EXP_APPEAR", "itemNo[0]::7 - 5 = 2"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ItemsAndQuests, ABalanceSpentSinceTheQuestionBuysNothing) {
@@ -326,7 +329,8 @@ TEST_P(QuestRewards, AClearedQuestPaysOnceAndAnOpenOneNothing) {
         EXPECT_EQ(data().isItemEnemyAppear(), enemy0);
         return;
     }
-    EXPECT_EQ(analytics(), std::vector<std::string>{"trackEvent(\"Quest\", \"QuestPresentReceived\", \"" + key + "\")"});
+    EXPECT_EQ(analytics(),
+              std::vector<std::string>{"trackEvent(\"Quest\", \"QuestPresentReceived\", \"" + key + "\")"});
     if (exp) {
         EXPECT_EQ(top<QuestDialog>(), nullptr) << "the dialog makes way for the rain";
         seconds(3.0);

@@ -56,9 +56,7 @@ TEST_F(Field, EntryCatchUpAfterTimeAway) {
         ASSERT_NE(g, nullptr);
         ASSERT_NE(g->getMenuLayer(), nullptr);
         EXPECT_EQ(g->getMenuLayer()->isAdventCounting(), c.countdown);
-        if (c.countdown) {
-            EXPECT_EQ(g->getMenuLayer()->getAdventRemainSeconds(), c.remaining);
-        }
+        if (c.countdown) { EXPECT_EQ(g->getMenuLayer()->getAdventRemainSeconds(), c.remaining); }
         seconds(23.9);
         EXPECT_EQ(g->getEnemyCount(), c.preyAfter24s);
     }
@@ -153,7 +151,8 @@ TEST_F(Field, SwipeCollectsNothingFromAHiddenItemOrUnderAConversation) {
         std::function<void()> block, unblock;
     } cases[] = {
         {"hidden", [&] { item->setExpItemVisible(false); }, [&] { item->setExpItemVisible(true); }},
-        {"conversation", [&] { g->addChild(talk.get(), MainGameContract::kZTalkLayer, MainGameContract::kTagTalkLayer); },
+        {"conversation",
+         [&] { g->addChild(talk.get(), MainGameContract::kZTalkLayer, MainGameContract::kTagTalkLayer); },
          [&] { talk->removeFromParent(); }},
     };
     auto* data = common::DataManager::getInstance();
@@ -247,9 +246,10 @@ TEST_F(Field, TimesPast2038KeepTheirMeaning) {
 // might hold them), through a stretch of play: counters stop at the limit instead of wrapping,
 // and nothing on the way overflows (the asan preset's UBSan turns any overflow into a failure).
 TEST_F(Field, AStoreAtTheIntegerLimitsNeitherWrapsNorTrips) {
-    const char* counts[] = {"sim_current_exp", "sim_open_substory", "sim_evolution_choiced", "sim_scratch_life",
-                            "sim_total_app_launch", "sim_total_scratch", "sim_total_exp_item", "sim_total_game_clear",
-                            "sim_total_pic_book_sns_shared_count", "simExpAppear", "simEnemyAppear", "sim_point"};
+    const char* counts[] = {"sim_current_exp",    "sim_open_substory",    "sim_evolution_choiced",
+                            "sim_scratch_life",   "sim_total_app_launch", "sim_total_scratch",
+                            "sim_total_exp_item", "sim_total_game_clear", "sim_total_pic_book_sns_shared_count",
+                            "simExpAppear",       "simEnemyAppear",       "sim_point"};
     const char* times[] = {"sim_enemy_previous_summons_time", "sim_summons_countdown_latest_log_time",
                            "sim_scratch_previous_play_time", "sim_scratch_countdown_latest_log_time"};
     for (const int limit : {INT_MAX, INT_MIN}) {

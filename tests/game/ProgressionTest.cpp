@@ -155,7 +155,7 @@ TEST_F(Progression, SubStoriesPlayOnceAtEachMarkOfALevel) {
         EXPECT_TRUE(g->isEventRunning());
         EXPECT_TRUE(common::SimFunc::getBatchList(s.talk));
         ASSERT_TRUE(runUntil([&] { return !menuShown(); }, 3));  // the field hides once it opens
-        post(Notify::kExpItemGet);  // collected under the talk: no experience
+        post(Notify::kExpItemGet);                               // collected under the talk: no experience
         EXPECT_EQ(data()->getCurrentExp(), s.expBefore + 3);
         skipTalk();
         EXPECT_FALSE(g->isEventRunning());
@@ -221,10 +221,8 @@ TEST_F(Progression, BeforeEvolutionTalkRunsFirstAndItsCloseTagIsLogged) {
         EXPECT_EQ(talkKey(), "before_evolution_6a");
         EXPECT_TRUE(common::SimFunc::getBatchList("before_evolution_6a"));
         EXPECT_EQ(data()->getMainCharacterKey().asString(), "6a");  // nothing stored before the talk ends
-        if (c.read)
-            readTalk();
-        else
-            skipTalk();
+        if (c.read) readTalk();
+        else skipTalk();
         EXPECT_TRUE(logs.contains(c.closeLine));
         EXPECT_EQ(data()->openedSubStory(), 0);
         EXPECT_EQ(data()->getMainCharacterKey().asString(), "7a");
@@ -276,7 +274,8 @@ TEST_F(Progression, ChoiceTalkPlaysTheAnswersTalkThenEvolves) {
         logs.clear();
         enter(c.form, 5, 1197);  // "CHOICE_TALK", threshold 1200
         collect();
-        EXPECT_TRUE(logs.contains(std::string("evolutionImagePath[ccbResources/TextBox/choice_bg_") + c.form + ".png]"));
+        EXPECT_TRUE(
+            logs.contains(std::string("evolutionImagePath[ccbResources/TextBox/choice_bg_") + c.form + ".png]"));
         EXPECT_TRUE(logs.contains("EvolutionChoiceDialog::setBackground"));
         answer(c.answer);
         EXPECT_EQ(talkKey(), key);
@@ -309,7 +308,8 @@ TEST_F(Progression, EachLastFormClearsTheGameWithItsEndingOnceAndRestarts) {
         EXPECT_TRUE(data()->isOpenEnding(endingKey));
         std::vector<std::string> events;
         for (const auto& call : host->callsOf("trackEvent")) events.push_back(Ext::describe(call));
-        EXPECT_EQ(std::count(events.begin(), events.end(), "trackEvent(\"GameClear\", \"Total\", \"" + endingKey + "\")"), 1);
+        EXPECT_EQ(
+            std::count(events.begin(), events.end(), "trackEvent(\"GameClear\", \"Total\", \"" + endingKey + "\")"), 1);
         EXPECT_EQ(talkKey(), endingKey);
         engine::RefPtr<MainGame> cleared(g);
         skipTalk();
@@ -368,12 +368,17 @@ TEST_F(Progression, RestartMidRunResetsTheRunAndKeepsTheCollection) {
         const char* key;
         engine::Value value;
     } after[] = {
-        {"sim_main_character_key", engine::Value("1")}, {"sim_main_character_level", engine::Value(1)},
-        {"sim_current_exp", engine::Value(0)},           {"sim_now_game_cleared", engine::Value(false)},
-        {"sim_evolution_choiced", engine::Value(0)},     {"sim_open_substory", engine::Value(33)},
+        {"sim_main_character_key", engine::Value("1")},
+        {"sim_main_character_level", engine::Value(1)},
+        {"sim_current_exp", engine::Value(0)},
+        {"sim_now_game_cleared", engine::Value(false)},
+        {"sim_evolution_choiced", engine::Value(0)},
+        {"sim_open_substory", engine::Value(33)},
         {"sim_open_story_sub_evolution_4b_33", engine::Value(true)},
-        {"sim_have_main_character_4b", engine::Value(true)}, {"simExpAppear", engine::Value(3)},
-        {"sim_total_game_clear", engine::Value(1)},      {"sim_point", engine::Value(55)},
+        {"sim_have_main_character_4b", engine::Value(true)},
+        {"simExpAppear", engine::Value(3)},
+        {"sim_total_game_clear", engine::Value(1)},
+        {"sim_point", engine::Value(55)},
     };
     for (const auto& a : after) EXPECT_EQ(store().getValueForKey(a.key), a.value) << a.key;
     EXPECT_FALSE(g->isEventRunning());
@@ -391,7 +396,8 @@ TEST_F(Progression, LevelUpShareGivesItsPresentEachTime) {
     EXPECT_EQ(Ext::describe(events[0]), "trackEvent(\"SnsShare\", \"LevelUpShare\", \"charaKey__6a\")");
     int dialogs = 0;
     for (engine::Node* d : g->getDialogContainer()->getChildren())
-        if (auto* general = dynamic_cast<GeneralDialog*>(d); general && general->getTextKey().asString() == "quest_item_present")
+        if (auto* general = dynamic_cast<GeneralDialog*>(d);
+            general && general->getTextKey().asString() == "quest_item_present")
             ++dialogs;
     EXPECT_EQ(dialogs, 2);
 }
@@ -468,8 +474,8 @@ protected:
             record("w", 3, 3,
                    {{"evolutionNecessaryPoint", engine::Value(30)},
                     {"evolutionDeterminationMethod", engine::Value("CHOICE_TALK")},
-                    {"evolutionCandidate", candidates({{{"characterKey", engine::Value("v")},
-                                                        {"condition", engine::Value(1)}}})}}),
+                    {"evolutionCandidate",
+                     candidates({{{"characterKey", engine::Value("v")}, {"condition", engine::Value(1)}}})}}),
         };
         ASSERT_TRUE(files.writeValueMapToFile(engine::ValueMap{{"MainCharacters", engine::Value(std::move(forms))}},
                                               root + "/gameInfo/AllCharacters.plist"));

@@ -47,9 +47,7 @@ TEST_F(ScratchCard, ALifeOpensTheCardAndIsSpentNoLifeOpensNothing) {
         EXPECT_EQ(card(g) != nullptr, c.opens);
         EXPECT_EQ(data().getScratchLife(), c.opens ? c.lives - 1 : c.lives);
         EXPECT_EQ(data().getTotalScratch(), plays + (c.opens ? 1 : 0));
-        if (c.opens) {
-            EXPECT_TRUE(g->getMenuLayer()->isScratchCounting());
-        }
+        if (c.opens) { EXPECT_TRUE(g->getMenuLayer()->isScratchCounting()); }
     }
 }
 

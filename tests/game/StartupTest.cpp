@@ -95,8 +95,8 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
     auto account = [&] {
         std::vector<std::string> steps;
         for (const std::string& line : logs.lines())
-            for (const char* step : {"getWinSize:", "デヴァイスの幅:", "Nimbet", "loadNimbetCallBack:", "AdManager::",
-                                     "host: ", "SimFunc::setLocalNotification"})
+            for (const char* step : {"getWinSize:", "デヴァイスの幅:", "Nimbet",
+                                     "loadNimbetCallBack:", "AdManager::", "host: ", "SimFunc::setLocalNotification"})
                 if (line.rfind(step, 0) == 0) steps.push_back(line);
         logs.clear();
         return steps;

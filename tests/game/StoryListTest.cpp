@@ -38,12 +38,12 @@ struct Story {
 };
 // gameInfo/Stories.plist as shipped.
 const Story kStories[] = {
-    {1, "tutorial_text_1", true},        {2, "sub_evolution_2_66", true},   {3, "sub_evolution_3_66", true},
-    {4, "evolution_5a_1", true},         {5, "evolution_5b_1", true},       {6, "evolution_5a_2", true},
-    {7, "evolution_5b_2", true},         {8, "before_evolution_6a", false}, {9, "before_evolution_6b", false},
-    {10, "before_evolution_6c", false},  {11, "before_evolution_6d", false}, {12, "gameclear_7a", true},
-    {13, "gameclear_7b", true},          {14, "gameclear_7c", true},        {15, "gameclear_7d", true},
-    {16, "gameclear_7d_0", false},       {17, "gameclear_7d_1", false},
+    {1, "tutorial_text_1", true},       {2, "sub_evolution_2_66", true},    {3, "sub_evolution_3_66", true},
+    {4, "evolution_5a_1", true},        {5, "evolution_5b_1", true},        {6, "evolution_5a_2", true},
+    {7, "evolution_5b_2", true},        {8, "before_evolution_6a", false},  {9, "before_evolution_6b", false},
+    {10, "before_evolution_6c", false}, {11, "before_evolution_6d", false}, {12, "gameclear_7a", true},
+    {13, "gameclear_7b", true},         {14, "gameclear_7c", true},         {15, "gameclear_7d", true},
+    {16, "gameclear_7d_0", false},      {17, "gameclear_7d_1", false},
 };
 
 template <class T>
@@ -173,8 +173,9 @@ TEST_F(StoryList, EachStoryIsOpenByItsFlagOrLockedWithTheLockOfItsKind) {
         EXPECT_EQ(icon->getPosition(), engine::Vec2(slot->getPosition().x + 7, slot->getPosition().y));
         EXPECT_EQ(icon->getTag(), s.no);
         EXPECT_EQ(icon->getName(), s.key);
-        EXPECT_TRUE(icon->getNormalSprite()->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
-            s.main ? "story_icon.png" : "story2_icon.png")));
+        EXPECT_TRUE(
+            icon->getNormalSprite()->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
+                s.main ? "story_icon.png" : "story2_icon.png")));
         EXPECT_EQ(icon->isEnabled(), open);
         char picture[32];
         std::snprintf(picture, sizeof picture, "story_img_%02d.png", s.no);
@@ -350,8 +351,10 @@ TEST_P(EndingReplay, ReadToTheEndGoesOnToItsEndingAndBackToTheGameThroughItsFade
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, EndingReplay,
-                         ::testing::Values(EndingStory{"A", 12, "gameclear_7a", 1}, EndingStory{"B", 13, "gameclear_7b", 2},
-                                           EndingStory{"C", 14, "gameclear_7c", 3}, EndingStory{"D", 15, "gameclear_7d", 4}),
+                         ::testing::Values(EndingStory{"A", 12, "gameclear_7a", 1},
+                                           EndingStory{"B", 13, "gameclear_7b", 2},
+                                           EndingStory{"C", 14, "gameclear_7c", 3},
+                                           EndingStory{"D", 15, "gameclear_7d", 4}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StoryList, ASkippedGameClearStoryStaysInTheListWithTheGameMusic) {

@@ -130,10 +130,12 @@ TEST_F(Tutorial, RunsItsStepsInOrderFromTheFirstPreyToTheHelpOverlay) {
         float rotation;
         engine::Vec2 at;
     } pointers[] = {
-        {"MainGame::tutorialMenuScratchYa", 180,
+        {"MainGame::tutorialMenuScratchYa",
+         180,
          {menu->getScratchBaseBtn()->getPositionX(),
           menu->getScratchBaseBtn()->getPositionY() - menu->getScratchBaseBtn()->getContentSize().height}},
-        {"MainGame::tutorialSeconds10Ya", 180,
+        {"MainGame::tutorialSeconds10Ya",
+         180,
          {menu->getAdventBase()->getPositionX(),
           menu->getAdventBase()->getPositionY() - menu->getAdventBase()->getContentSize().height}},
         {"MainGame::tutorialMenuYa", 0, {320, 120}},

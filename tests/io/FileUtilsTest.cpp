@@ -109,7 +109,8 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedWithTrailingSlash) {
     files().setWritablePath("");
     EXPECT_EQ(files().getWritablePath(), root.path() + "/xdg/orvane/");
     EXPECT_TRUE(std::filesystem::is_directory(root.path() + "/xdg/orvane"));
-    if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(FileUtilsTest, WritesAreAtomicAndLeaveNothingBehindOnFailure) {

@@ -63,7 +63,15 @@ TEST(Json, WrongTypeAndMissingReadsAreEmpty) {
 
 TEST(Json, ParseErrorsGiveNullAndAText) {
     const std::string bad[] = {
-        "", "not json", "[1,", "{\"a\" 1}", "01", "[1] x", "/* c */ 1", "{\"s\": \"\xff\"}", "\"\\ud800\"",
+        "",
+        "not json",
+        "[1,",
+        "{\"a\" 1}",
+        "01",
+        "[1] x",
+        "/* c */ 1",
+        "{\"s\": \"\xff\"}",
+        "\"\\ud800\"",
         std::string(201, '[') + std::string(201, ']'),
     };
     for (const auto& text : bad) {

@@ -19,7 +19,9 @@ const char* const kHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
 
-std::string plist(const std::string& body) { return std::string(kHead) + "<plist version=\"1.0\">\n" + body + "\n</plist>\n"; }
+std::string plist(const std::string& body) {
+    return std::string(kHead) + "<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
 
 std::string nested(int depth) {
     std::string s;
@@ -52,7 +54,8 @@ TEST(PropertyList, ReadsEveryTypeAsDocumented) {
 </dict>)"),
                                   "all.plist");
     ASSERT_EQ(v.getType(), Value::Type::MAP);
-    EXPECT_EQ(v["s"].asString(), "ねこ & <tag> \"q\" 'a' \u263A" "A");
+    EXPECT_EQ(v["s"].asString(), "ねこ & <tag> \"q\" 'a' \u263A"
+                                 "A");
     EXPECT_EQ(v["empty"], Value(""));
     EXPECT_EQ(v["empty2"], Value(""));
     EXPECT_EQ(v["spaces"].asString(), "  kept  ");
@@ -94,7 +97,8 @@ TEST(PropertyList, MalformedInputGivesEmptyValueAndFileLine) {
         std::string log;
     };
     const Case cases[] = {
-        {std::string(kHead) + "<plist version=\"1.0\">\n<dict>\n<key>a</key>\n<string>x</str", "bad.plist:6: XML error"},
+        {std::string(kHead) + "<plist version=\"1.0\">\n<dict>\n<key>a</key>\n<string>x</str",
+         "bad.plist:6: XML error"},
         {"", "bad.plist:1: XML error"},
         {plist("<dict>\n<key>a</key>\n<string>&nbsp;</string>\n</dict>"), "bad.plist:6: unknown entity &nbsp;"},
         {plist("<array>\n<string>fish & chips</string>\n</array>"), "bad.plist:5: bare '&'"},
@@ -169,7 +173,7 @@ TEST(PropertyList, WriteReadsBackTheSameValue) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(PropertyList::parse(text, "rt.plist"), v) << text;
     EXPECT_EQ(PropertyList::write(PropertyList::parse(text, "rt.plist")), text);  // stable, keys sorted
-    EXPECT_NE(text.find("<data>"), std::string::npos);  // the binary string
+    EXPECT_NE(text.find("<data>"), std::string::npos);                            // the binary string
 }
 
 TEST(PropertyList, UnwritableValuesAreRefusedWithTheirPath) {
@@ -247,12 +251,14 @@ open(sys.argv[2], 'w').write(json.dumps([canon(v['text']), v['int'], v['real'], 
     canon(v['binary']), canon(v['list']), v['キー']], ensure_ascii=True))
 )");
     ASSERT_EQ(testing_io::run("python3 " + script + " " + ours + " " + dir.file("canon.json")), 0);
-    EXPECT_EQ(dir.read("canon.json"),
-              R"(["\u306d\u3053 & <b> \"q\" 'a'\nline2\r\nline3\ttab", -42, 0.1, 0.5, true, {"bytes": [0, 1, 255, 127]}, [1, "two", {}, []], "non-ASCII key"])");
+    EXPECT_EQ(
+        dir.read("canon.json"),
+        R"(["\u306d\u3053 & <b> \"q\" 'a'\nline2\r\nline3\ttab", -42, 0.1, 0.5, true, {"bytes": [0, 1, 255, 127]}, [1, "two", {}, []], "non-ASCII key"])");
 
     // plistutil converts ours to binary and back to XML in its own style; it must read the same.
     ASSERT_EQ(testing_io::run("plistutil -i " + ours + " -o " + dir.file("b.bplist") + " -f bin"), 0);
-    ASSERT_EQ(testing_io::run("plistutil -i " + dir.file("b.bplist") + " -o " + dir.file("theirs.plist") + " -f xml"), 0);
+    ASSERT_EQ(testing_io::run("plistutil -i " + dir.file("b.bplist") + " -o " + dir.file("theirs.plist") + " -f xml"),
+              0);
     std::string theirs = dir.read("theirs.plist");
     ASSERT_NE(theirs, dir.read("ours.plist"));
     // plistutil writes a carriage return as it is, which XML reads as a line end.

@@ -94,8 +94,13 @@ TEST_F(UserDefaultTest, WideIntegersReadWholeOrSaturated) {
     const struct {
         std::int64_t stored;
         int narrow;
-    } cases[] = {{4102444800, INT_MAX}, {INT64_MAX, INT_MAX}, {-4102444800, INT_MIN}, {INT64_MIN, INT_MIN},
-                 {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-7, -7}};
+    } cases[] = {{4102444800, INT_MAX},
+                 {INT64_MAX, INT_MAX},
+                 {-4102444800, INT_MIN},
+                 {INT64_MIN, INT_MIN},
+                 {INT_MAX, INT_MAX},
+                 {INT_MIN, INT_MIN},
+                 {-7, -7}};
     for (const auto& c : cases) {
         store().setInteger64ForKey("t", c.stored);
         reopen();
@@ -160,7 +165,8 @@ TEST_F(UserDefaultTest, UnusableFilesAreMovedAsideAndTheGameStartsFromDefaults) 
                            "INSERT INTO data VALUES('kept', 'int', 1)"),
         databaseBytes(dir, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value, extra);"
                            "INSERT INTO data VALUES('kept', 'int', 1, 0)"),
-        databaseBytes(dir, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO data VALUES('kept', 1)"),
+        databaseBytes(dir,
+                      "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO data VALUES('kept', 1)"),
         databaseBytes(dir, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
                            "CREATE TABLE accounts(name, balance); INSERT INTO data VALUES('kept', 'int', 1)"),
     };
@@ -256,13 +262,14 @@ TEST_F(UserDefaultTest, AReadOnlyFolderShowsProgressAndSavesNothing) {
     store().setIntegerForKey("sim_main_character_level", 7);
     store().setStringForKey("sim_main_character_key", "4a");
     UserDefault::reset();  // a clean close: no -wal or -shm left
-    TempDir live;  // a copy taken while a game had it open: its last writes are in the -wal
+    TempDir live;          // a copy taken while a game had it open: its last writes are in the -wal
     UserDefault::openAt(live.file("UserDefault.sqlite"));
     store().setStringForKey("sim_main_character_key", "4a");
     store().setIntegerForKey("sim_main_character_level", 9);
     std::filesystem::create_directories(dir.file("copy"));
     for (std::string suffix : {"", "-wal", "-shm"})
-        std::filesystem::copy_file(live.file("UserDefault.sqlite" + suffix), dir.file("copy/UserDefault.sqlite" + suffix));
+        std::filesystem::copy_file(live.file("UserDefault.sqlite" + suffix),
+                                   dir.file("copy/UserDefault.sqlite" + suffix));
     ASSERT_GT(std::filesystem::file_size(dir.file("copy/UserDefault.sqlite-wal")), 0u);
     UserDefault::reset();
 
@@ -320,7 +327,8 @@ TEST_F(UserDefaultTest, KilledWriterLosesNothingItReported) {
             for (int i = next;; ++i) {
                 UserDefault& s = UserDefault::getInstance();
                 s.setIntegerForKey("k" + std::to_string(i), i);
-                s.setStringForKey("s" + std::to_string(i), std::string(static_cast<std::size_t>(100 + i % 900), 'a' + i % 26));
+                s.setStringForKey("s" + std::to_string(i),
+                                  std::string(static_cast<std::size_t>(100 + i % 900), 'a' + i % 26));
                 s.setIntegerForKey("last", i);
                 if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(1);
             }
@@ -357,8 +365,8 @@ TEST_F(UserDefaultTest, KilledWriterLosesNothingItReported) {
 TEST_F(UserDefaultTest, ABatchIsKeptWholeOrNotAtAll) {
     UserDefault::reset();
     const struct {
-        int killAfter;      // 0: killed inside the batch, after both its writes
-        const char* kept;   // the keys present afterwards
+        int killAfter;     // 0: killed inside the batch, after both its writes
+        const char* kept;  // the keys present afterwards
     } cases[] = {{0, "a"}, {1, "a"}, {2, "abc"}, {3, "abcd"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.killAfter);

@@ -25,7 +25,9 @@ protected:
         dir->write("src/a.txt", std::string(5000, 'a'));
         dir->write("src/empty.txt", "");
         std::string src = dir->file("src");
-        ASSERT_EQ(testing_io::run("cd " + src + " && zip -q -r " + dir->file("deflate.zip") + " TeamAdsEn a.txt empty.txt"), 0);
+        ASSERT_EQ(
+            testing_io::run("cd " + src + " && zip -q -r " + dir->file("deflate.zip") + " TeamAdsEn a.txt empty.txt"),
+            0);
         ASSERT_EQ(testing_io::run("cd " + src + " && zip -q -0 " + dir->file("stored.zip") + " a.txt"), 0);
         ASSERT_EQ(testing_io::run("cd " + src + " && zip -q -P secret " + dir->file("encrypted.zip") + " a.txt"), 0);
         std::string py = dir->write("make.py", R"PY(

@@ -178,8 +178,10 @@ TEST_F(DesktopBridge, AnalyticsEventsAreAppendedAsJsonLines) {
     std::vector<nlohmann::json> events;
     while (std::getline(lines, line)) events.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], (nlohmann::json{{"time", 1709596800}, {"category", "Quest"},
-                                         {"action", "QuestPresentReceived"}, {"label", "APP_LAUNCH_5"}}));
+    EXPECT_EQ(events[0], (nlohmann::json{{"time", 1709596800},
+                                         {"category", "Quest"},
+                                         {"action", "QuestPresentReceived"},
+                                         {"label", "APP_LAUNCH_5"}}));
     EXPECT_EQ(events[1]["time"], 1709596861);
     EXPECT_EQ(events[1]["action"], "図鑑");
     EXPECT_EQ(events[1]["label"], "bad \xEF\xBF\xBD byte");

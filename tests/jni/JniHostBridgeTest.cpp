@@ -28,9 +28,9 @@ constexpr const char* kTextSig = "(Ljava/lang/String;)V";
 constexpr const char* kShareSig = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
 // Share text as the still viewer builds it, with a character outside the basic plane.
-const std::string kShareText =
-    "Teen romance app \xE2\x80\x9CVelmira Nights\xE2\x80\x9D \n\xE3\x80\x90" "Android\xE3\x80\x91 "
-    "https://orvane.example/a \n #otomegame \xF0\x9F\x98\x8A";
+const std::string kShareText = "Teen romance app \xE2\x80\x9CVelmira Nights\xE2\x80\x9D \n\xE3\x80\x90"
+                               "Android\xE3\x80\x91 "
+                               "https://orvane.example/a \n #otomegame \xF0\x9F\x98\x8A";
 
 struct Case {
     const char* name;
@@ -42,27 +42,57 @@ struct Case {
 
 std::vector<Case> wrapperCases() {
     return {
-        {"show", [] { Ext::LocalNotification::show("Your Lucky Scratch-off is back!", 1200, 1); },
-         "showLocalNotification", "(Ljava/lang/String;II)V", {"Your Lucky Scratch-off is back!", 1200, 1}},
+        {"show",
+         [] { Ext::LocalNotification::show("Your Lucky Scratch-off is back!", 1200, 1); },
+         "showLocalNotification",
+         "(Ljava/lang/String;II)V",
+         {"Your Lucky Scratch-off is back!", 1200, 1}},
         {"cancel", [] { Ext::LocalNotification::cancel(1); }, "cancelLocalNotification", "(I)V", {1}},
-        {"openUrl", [] { Ext::OpenUrl::show("https://play.google.com/store/apps/details?id=a.b"); }, "showOpenUrl",
-         kTextSig, {"https://play.google.com/store/apps/details?id=a.b"}},
-        {"trackEvent", [] { Ext::GoogleAnalytics::trackEvent("Quest", "QuestPresentReceived", "APP_LAUNCH_5", 0); },
-         "trackEvent", kShareSig, {"Quest", "QuestPresentReceived", "APP_LAUNCH_5"}},
-        {"shareTwitter", [] { ext::AppShare::showShareDialog(kShareText, 0, "shareStillPath", false); },
-         "showShareDialogJava", kShareSig, {kShareText, "twitter.android", "shareStillPath"}},
-        {"shareFacebook", [] { ext::AppShare::showShareDialog("t", 1, "i.png", true); }, "showShareDialogJava",
-         kShareSig, {"t", "facebook.katana", "i.png"}},
-        {"shareLine", [] { ext::AppShare::showShareDialog("t", 2, "i.png", false); }, "showShareDialogJava",
-         kShareSig, {"t", "line.android", "i.png"}},
-        {"shareOther", [] { ext::AppShare::showShareDialog("t", 3, "i.png", false); }, "showShareDialogJava",
-         kShareSig, {"t", engine::Value(), "i.png"}},
-        {"shareNegative", [] { ext::AppShare::showShareDialog("t", -1, "i.png", false); }, "showShareDialogJava",
-         kShareSig, {"t", engine::Value(), "i.png"}},
-        {"charaShare", [] { ext::AppShare::showShareCharaDialog(kShareText, 0, "pic/rare_a.png"); },
-         "showShareCharaDialogJava", kShareSig, {kShareText, "twitter.android", "pic/rare_a.png"}},
-        {"charaShareOther", [] { ext::AppShare::showShareCharaDialog("", 7, ""); }, "showShareCharaDialogJava",
-         kShareSig, {"", engine::Value(), ""}},
+        {"openUrl",
+         [] { Ext::OpenUrl::show("https://play.google.com/store/apps/details?id=a.b"); },
+         "showOpenUrl",
+         kTextSig,
+         {"https://play.google.com/store/apps/details?id=a.b"}},
+        {"trackEvent",
+         [] { Ext::GoogleAnalytics::trackEvent("Quest", "QuestPresentReceived", "APP_LAUNCH_5", 0); },
+         "trackEvent",
+         kShareSig,
+         {"Quest", "QuestPresentReceived", "APP_LAUNCH_5"}},
+        {"shareTwitter",
+         [] { ext::AppShare::showShareDialog(kShareText, 0, "shareStillPath", false); },
+         "showShareDialogJava",
+         kShareSig,
+         {kShareText, "twitter.android", "shareStillPath"}},
+        {"shareFacebook",
+         [] { ext::AppShare::showShareDialog("t", 1, "i.png", true); },
+         "showShareDialogJava",
+         kShareSig,
+         {"t", "facebook.katana", "i.png"}},
+        {"shareLine",
+         [] { ext::AppShare::showShareDialog("t", 2, "i.png", false); },
+         "showShareDialogJava",
+         kShareSig,
+         {"t", "line.android", "i.png"}},
+        {"shareOther",
+         [] { ext::AppShare::showShareDialog("t", 3, "i.png", false); },
+         "showShareDialogJava",
+         kShareSig,
+         {"t", engine::Value(), "i.png"}},
+        {"shareNegative",
+         [] { ext::AppShare::showShareDialog("t", -1, "i.png", false); },
+         "showShareDialogJava",
+         kShareSig,
+         {"t", engine::Value(), "i.png"}},
+        {"charaShare",
+         [] { ext::AppShare::showShareCharaDialog(kShareText, 0, "pic/rare_a.png"); },
+         "showShareCharaDialogJava",
+         kShareSig,
+         {kShareText, "twitter.android", "pic/rare_a.png"}},
+        {"charaShareOther",
+         [] { ext::AppShare::showShareCharaDialog("", 7, ""); },
+         "showShareCharaDialogJava",
+         kShareSig,
+         {"", engine::Value(), ""}},
     };
 }
 
@@ -140,7 +170,8 @@ TEST_F(JniBridge, AMissingMethodDoesNothingAndLaterCallsStillWork) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].method, "cancelLocalNotification");
     EXPECT_EQ(calls[0].args, (engine::ValueVector{1}));
-    EXPECT_TRUE(log.contains("host method trackEvent(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V not found"));
+    EXPECT_TRUE(
+        log.contains("host method trackEvent(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V not found"));
     EXPECT_TRUE(log.contains("host method showOpenUrl(Ljava/lang/String;)V not found"));
 }
 
@@ -208,8 +239,9 @@ TEST_F(JniBridge, NativeMethodsPostTheirNotifications) {
     ASSERT_TRUE(JavaVmFixture::callStatic(kHost, "callBackHere"));
     EXPECT_EQ(seen.nativeTaps, 1);
     EXPECT_EQ(seen.shares, 1);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"postNativeNotification", "postNativeCallBack",
-                                                     "シェアポップ アプリ画面に戻ってきた", "postSharePicBookCallBack"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"postNativeNotification", "postNativeCallBack",
+                                        "シェアポップ アプリ画面に戻ってきた", "postSharePicBookCallBack"}));
     // onLoad installed the JNI bridge.
     Ext::LocalNotification::cancel(1);
     EXPECT_EQ(JavaVmFixture::calls().size(), 1u);

@@ -15,11 +15,13 @@ TEST(Utf16, ConvertsEveryPlaneAndReplacesBrokenSequences) {
         {"\xF0\x9F\x98\x8A", u"\U0001F60A"},  // a surrogate pair
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
         {"\xFF", u"\uFFFD"},
-        {"\xC3", u"\uFFFD"},                   // truncated at the end
-        {"\xE3\x81" "a", u"\uFFFDa"},          // truncated before an ASCII byte
-        {"\xC0\xAF", u"\uFFFD"},               // overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD"},           // a lone surrogate encoded
-        {"\xF4\x90\x80\x80", u"\uFFFD"},       // past U+10FFFF
+        {"\xC3", u"\uFFFD"},  // truncated at the end
+        {"\xE3\x81"
+         "a",
+         u"\uFFFDa"},                     // truncated before an ASCII byte
+        {"\xC0\xAF", u"\uFFFD"},          // overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD"},      // a lone surrogate encoded
+        {"\xF4\x90\x80\x80", u"\uFFFD"},  // past U+10FFFF
         {"\x80z", u"\uFFFDz"},
     };
     for (const auto& c : cases) EXPECT_EQ(Ext::utf8ToUtf16(c.in), c.out) << c.in;

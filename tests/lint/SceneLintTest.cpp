@@ -157,82 +157,124 @@ void edit(const Scenes& s, const std::string& from, const std::string& to) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLintBroken,
     ::testing::Values(
-        Broken{"UnknownProperty", false, [](const Scenes& s) { edit(s, "member = base", "member = base; opacty = 3"); },
+        Broken{"UnknownProperty",
+               false,
+               [](const Scenes& s) { edit(s, "member = base", "member = base; opacty = 3"); },
                {"ccbItems/Test.ccbi:5: TestDialog/base: unknown property \"opacty\" for Sprite (it takes "}},
-        Broken{"BadValue", false, [](const Scenes& s) { edit(s, "text = \"Hi\"", "text = Hi"); },
+        Broken{"BadValue",
+               false,
+               [](const Scenes& s) { edit(s, "text = \"Hi\"", "text = Hi"); },
                {"ccbItems/Test.ccbi:7: TestDialog/base/label: text: expected a string in quotes, got \"Hi\""}},
-        Broken{"UnknownKind", false, [](const Scenes& s) { edit(s, "Label label", "Lable label"); },
+        Broken{"UnknownKind",
+               false,
+               [](const Scenes& s) { edit(s, "Label label", "Lable label"); },
                {"ccbItems/Test.ccbi:7: TestDialog/base/label: unknown node kind \"Lable\""}},
-        Broken{"SyntaxErrorNamesTheFile", false, [](const Scenes& s) { edit(s, "Layer TestDialog {", "Layer TestDialog"); },
+        Broken{"SyntaxErrorNamesTheFile",
+               false,
+               [](const Scenes& s) { edit(s, "Layer TestDialog {", "Layer TestDialog"); },
                {"ccbItems/Test.ccbi:2: (file): expected \"{\" to open the block \"Layer\""}},
-        Broken{"UnknownSetting", false, [](const Scenes& s) { edit(s, "Layer TestDialog", "autoplya = open\nLayer TestDialog"); },
+        Broken{"UnknownSetting",
+               false,
+               [](const Scenes& s) { edit(s, "Layer TestDialog", "autoplya = open\nLayer TestDialog"); },
                {"ccbItems/Test.ccbi:2: (file): unknown setting \"autoplya\""}},
-        Broken{"FramesWithoutASheet", false, [](const Scenes& s) {
+        Broken{"FramesWithoutASheet",
+               false,
+               [](const Scenes& s) {
                    s.scene("Test.ccbi", replaced(replaced(kDialog, "sheet = \"ccbResources/Dialog/Test.plist\"", ""),
                                                  "background = \"close.png\"", "title = \"x\""));
                },
                {"ccbItems/Test.ccbi:6: TestDialog/base: frame: no sprite frame \"base.png\""}},
-        Broken{"TrackOnUnknownNode", false, [](const Scenes& s) { edit(s, "track base opacity", "track bse opacity"); },
+        Broken{"TrackOnUnknownNode",
+               false,
+               [](const Scenes& s) { edit(s, "track base opacity", "track bse opacity"); },
                {"ccbItems/Test.ccbi:12: timeline \"open\": track: no node named \"bse\" in this file"}},
-        Broken{"BadKeyframe", false, [](const Scenes& s) { edit(s, "0.2 = 255 }", "0.2 = 256 }"); },
+        Broken{"BadKeyframe",
+               false,
+               [](const Scenes& s) { edit(s, "0.2 = 255 }", "0.2 = 256 }"); },
                {"ccbItems/Test.ccbi:12: timeline \"open\": track base opacity: 0.2: "}},
-        Broken{"CallbackAfterTheEnd", false,
+        Broken{"CallbackAfterTheEnd",
+               false,
                [](const Scenes& s) {
-                   s.scene("Test.ccbi", replaced(replaced(kDialog, "0.2 = onOpened", "0.5 = onOpened"), "timeline open {",
-                                                 "timeline open {\n    duration = 0.2"));
+                   s.scene("Test.ccbi", replaced(replaced(kDialog, "0.2 = onOpened", "0.5 = onOpened"),
+                                                 "timeline open {", "timeline open {\n    duration = 0.2"));
                },
                {"ccbItems/Test.ccbi:14: timeline \"open\": callbacks: 0.5: after the end of the timeline"}},
         // Taps come back at a timeline's end, so a text callback there would leave them off.
-        Broken{"TextCallbackAtTheEnd", false, [](const Scenes& s) { edit(s, "0.2 = onOpened", "0.2 = callBackShowText"); },
+        Broken{"TextCallbackAtTheEnd",
+               false,
+               [](const Scenes& s) { edit(s, "0.2 = onOpened", "0.2 = callBackShowText"); },
                {"ccbItems/Test.ccbi: timeline \"open\": callbacks: \"callBackShowText\" at 0.2 s, the timeline's end: "
                 "it must lie before the end, or taps stay off for good"}},
-        Broken{"TextCallbackBeforeTheEnd", false,
-               [](const Scenes& s) { edit(s, "0.2 = onOpened", "0.1 = callBackShowText"); }, {}},
-        Broken{"MissingInclude", false,
-               [](const Scenes& s) { edit(s, "    Sprite base {", "    include \"ccbItems/Nope.ccbi\" { }\n    Sprite base {"); },
+        Broken{"TextCallbackBeforeTheEnd",
+               false,
+               [](const Scenes& s) { edit(s, "0.2 = onOpened", "0.1 = callBackShowText"); },
+               {}},
+        Broken{"MissingInclude",
+               false,
+               [](const Scenes& s) {
+                   edit(s, "    Sprite base {", "    include \"ccbItems/Nope.ccbi\" { }\n    Sprite base {");
+               },
                {"ccbItems/Test.ccbi:4: TestDialog/include[0]: included file \"ccbItems/Nope.ccbi\" not found"}},
-        Broken{"ErrorOfAnIncludedFileOnce", false,
+        Broken{"ErrorOfAnIncludedFileOnce",
+               false,
                [](const Scenes& s) {
                    s.scene("Button.ccbi", "Node button {\n    scale = big\n}\n");
                    edit(s, "    Sprite base {", "    include \"ccbItems/Button.ccbi\" { }\n    Sprite base {");
                },
                {"ccbItems/Button.ccbi:2: button: scale: expected a number, got \"big\""}},
         // A frame of a sheet that an included file lists waits for that sheet too.
-        Broken{"IncludedSheetNotBuiltYet", false,
+        Broken{"IncludedSheetNotBuiltYet",
+               false,
                [](const Scenes& s) {
                    s.scene("Button.ccbi", "sheet = \"ccbResources/Dialog/Test.plist\"\nNode button { }\n");
                    s.scene("Test.ccbi", replaced(replaced(kDialog, "sheet = \"ccbResources/Dialog/Test.plist\"", ""),
-                                                 "    Sprite base {", "    include \"ccbItems/Button.ccbi\" { }\n    Sprite base {"));
+                                                 "    Sprite base {",
+                                                 "    include \"ccbItems/Button.ccbi\" { }\n    Sprite base {"));
                },
                {}},
         // The checks on pictures, sheets and frames once the built tree has them.
-        Broken{"MissingFrame", true, [](const Scenes& s) { edit(s, "frame = \"base.png\"", "frame = \"bse.png\""); },
+        Broken{"MissingFrame",
+               true,
+               [](const Scenes& s) { edit(s, "frame = \"base.png\"", "frame = \"bse.png\""); },
                {"ccbItems/Test.ccbi:6: TestDialog/base: frame: no sprite frame \"bse.png\""}},
-        Broken{"MissingButtonPicture", true, [](const Scenes& s) { edit(s, "\"close.png\"", "\"closed.png\""); },
-               {"ccbItems/Test.ccbi:8: TestDialog/base/close: background: no sprite frame or picture file \"closed.png\""}},
-        Broken{"MissingKeyframeFrame", true,
-               [](const Scenes& s) { edit(s, "    callbacks {", "    track base frame { 0.1 = \"bse.png\" }\n    callbacks {"); },
+        Broken{"MissingButtonPicture",
+               true,
+               [](const Scenes& s) { edit(s, "\"close.png\"", "\"closed.png\""); },
+               {"ccbItems/Test.ccbi:8: TestDialog/base/close: background: no sprite frame or picture file "
+                "\"closed.png\""}},
+        Broken{"MissingKeyframeFrame",
+               true,
+               [](const Scenes& s) {
+                   edit(s, "    callbacks {", "    track base frame { 0.1 = \"bse.png\" }\n    callbacks {");
+               },
                {"ccbItems/Test.ccbi:13: timeline \"open\": track base frame: 0.1: no sprite frame \"bse.png\""}},
-        Broken{"MissingSheetHidesItsFrames", true,
+        Broken{"MissingSheetHidesItsFrames",
+               true,
                [](const Scenes& s) { s.removeAsset("ccbResources/Dialog/Test.plist"); },
                {"ccbItems/Test.ccbi:1: (file): sheet: no sprite sheet \"ccbResources/Dialog/Test.plist\""}},
-        Broken{"MissingPicture", true,
+        Broken{"MissingPicture",
+               true,
                [](const Scenes& s) { edit(s, "frame = \"base.png\"", "texture = \"ccbResources/Dialog/base.png\""); },
                {"ccbItems/Test.ccbi:6: TestDialog/base: texture: no picture file \"ccbResources/Dialog/base.png\""}},
-        Broken{"PictureOutsideTheTree", false,
+        Broken{"PictureOutsideTheTree",
+               false,
                [](const Scenes& s) { edit(s, "frame = \"base.png\"", "texture = \"../base.png\""); },
                {"ccbItems/Test.ccbi:6: TestDialog/base: texture: no picture file \"../base.png\""}},
-        Broken{"MissingSound", true, [](const Scenes& s) { s.removeAsset("Sounds/open.mp3"); },
+        Broken{"MissingSound",
+               true,
+               [](const Scenes& s) { s.removeAsset("Sounds/open.mp3"); },
                {"ccbItems/Test.ccbi:14: timeline \"open\": sounds: 0: no sound file \"Sounds/open.mp3\""}},
-        Broken{"MissingFont", true, [](const Scenes& s) { s.removeAsset("fonts/orvaneFont.fnt"); },
+        Broken{"MissingFont",
+               true,
+               [](const Scenes& s) { s.removeAsset("fonts/orvaneFont.fnt"); },
                {"ccbItems/Test.ccbi:7: TestDialog/base/label: font: no font file \"fonts/orvaneFont.fnt\""}}),
     [](const ::testing::TestParamInfo<Broken>& p) { return std::string(p.param.name); });
 
 TEST(SceneLint, NamesTheManifestMarksLaterAreNotMissingYet) {
     Scenes s;
     s.buildAll();
-    s.scene("Test.ccbi", replaced(replaced(kDialog, "\"base.png\"", "\"base_new.png\""), "sheet = ",
-                                  "sheet = \"ccbResources/Dialog/New.plist\"\nsheet = "));
+    s.scene("Test.ccbi", replaced(replaced(kDialog, "\"base.png\"", "\"base_new.png\""),
+                                  "sheet = ", "sheet = \"ccbResources/Dialog/New.plist\"\nsheet = "));
     const std::string later = "frame base_new.png Test later\nfile ccbResources/Dialog/New.plist Test later\n";
     EXPECT_EQ(s.lint(later), std::vector<std::string>{});
     // The new sheet is built: its frames are judged, and the one not made yet is still excused.
@@ -261,22 +303,25 @@ TEST(SceneLint, MainGameTagsReachIncludedFiles) {
     Scenes s;
     const std::string container = std::to_string(MainGameContract::kTagDialogContainer);
     s.scene("Cloud.ccbi", "Sprite puff {\n    tag = " + container + "\n}\n");
-    s.scene("MainGame.ccbi", replaced(kMainGame, "Sprite cloud { tag = 7 }", "include \"ccbItems/Cloud.ccbi\" cloud { }"));
+    s.scene("MainGame.ccbi",
+            replaced(kMainGame, "Sprite cloud { tag = 7 }", "include \"ccbItems/Cloud.ccbi\" cloud { }"));
     expectLines(s.lint(),
                 {"ccbItems/Cloud.ccbi:2: puff: warning: tag " + container + " is reserved by the main game layer"});
     EXPECT_NE(s.lint()[0].find("(included by ccbItems/MainGame.ccbi at MainGame/wall/cloud)"), std::string::npos);
     // The include's own tag replaces the included root's.
-    s.scene("MainGame.ccbi", replaced(kMainGame, "Sprite cloud { tag = 7 }", "include \"ccbItems/Cloud.ccbi\" cloud { tag = 9 }"));
+    s.scene("MainGame.ccbi",
+            replaced(kMainGame, "Sprite cloud { tag = 7 }", "include \"ccbItems/Cloud.ccbi\" cloud { tag = 9 }"));
     EXPECT_EQ(s.lint(), std::vector<std::string>{});
 }
 
 // Through the whole linter and its executable: the scene lines join the data files' report.
 TEST(SceneLint, TheLinterReadsTheContentsSceneFiles) {
     Scenes s;
-    fs::copy(fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "tests/fixtures/content", s.dir(), fs::copy_options::recursive);
+    fs::copy(fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "tests/fixtures/content", s.dir(),
+             fs::copy_options::recursive);
     s.scene("Test.ccbi", replaced(kDialog, "member = base", "member = base; opacty = 3"));
-    std::string cmd = std::string(std::getenv("ORVANE_BUILD_DIR")) + "/bin/orvane-lint --resources " + s.dir().string() +
-                      " --assets " + s.built().string() + " 2>&1";
+    std::string cmd = std::string(std::getenv("ORVANE_BUILD_DIR")) + "/bin/orvane-lint --resources " +
+                      s.dir().string() + " --assets " + s.built().string() + " 2>&1";
     std::string out;
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);

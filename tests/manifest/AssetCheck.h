@@ -17,9 +17,9 @@ struct MissingAsset {
 };
 
 struct CheckResult {
-    std::vector<std::string> errors;       // the check itself could not run (bad manifest line ...)
-    std::vector<MissingAsset> missing;     // in the order found: the first is the one to fix first
-    std::vector<std::string> pending;      // names used but covered by a "later" entry
+    std::vector<std::string> errors;    // the check itself could not run (bad manifest line ...)
+    std::vector<MissingAsset> missing;  // in the order found: the first is the one to fix first
+    std::vector<std::string> pending;   // names used but covered by a "later" entry
     int checkedNames = 0;
 };
 

@@ -24,7 +24,7 @@ public:
 
 private:
     std::set<std::string> _files;
-    std::map<std::string, std::set<std::string>> _sheets;    // plist path -> frame names
+    std::map<std::string, std::set<std::string>> _sheets;       // plist path -> frame names
     std::map<std::string, std::set<std::string>> _frameSheets;  // frame name -> plist paths
 };
 

@@ -10,11 +10,11 @@ namespace manifest {
 
 struct ManifestEntry {
     int line = 0;
-    bool frame = false;      // a sprite frame rather than a file
-    std::string name;        // as written, with its placeholders
+    bool frame = false;  // a sprite frame rather than a file
+    std::string name;    // as written, with its placeholders
     std::string user;
     std::vector<std::string> groups;  // the VALUES groups, without braces
-    std::string sheet;       // in=, may hold placeholders too
+    std::string sheet;                // in=, may hold placeholders too
     bool optional = false;
     bool later = false;
 };

@@ -101,9 +101,7 @@ TEST(ManifestExpand, FillsPlaceholdersFromRangesListsAndDomains) {
         std::vector<std::string> got;
         for (auto& n : names) got.push_back(n.name);
         EXPECT_EQ(got, c.names) << c.line;
-        if (!c.firstSheet.empty()) {
-            EXPECT_EQ(names[0].sheet, c.firstSheet);
-        }
+        if (!c.firstSheet.empty()) { EXPECT_EQ(names[0].sheet, c.firstSheet); }
     }
     Manifest m;
     std::string err;
@@ -125,12 +123,11 @@ TEST(ManifestCovering, FamiliesWildcardsAndExpansions) {
 }
 
 TEST(NameScanner, FindsLiteralsOutsideCommentsWithTheirLines) {
-    std::string code =
-        "// \"commented.png\"\n"
-        "auto a = \"splash.jpg\"; /* \"block.png\"\n more */ auto b = 'x';\n"
-        "log(\"loaded %s.png\\n\");  // escaped: not a file name\n"
-        "auto c = \"ccbResources/MainGame/EnemyCharacter/%s.plist\"; auto d = \"not a name.png\";\n"
-        "auto e = \"Sounds/magic-stick.mp3\";";
+    std::string code = "// \"commented.png\"\n"
+                       "auto a = \"splash.jpg\"; /* \"block.png\"\n more */ auto b = 'x';\n"
+                       "log(\"loaded %s.png\\n\");  // escaped: not a file name\n"
+                       "auto c = \"ccbResources/MainGame/EnemyCharacter/%s.plist\"; auto d = \"not a name.png\";\n"
+                       "auto e = \"Sounds/magic-stick.mp3\";";
     auto found = NameScanner::codeLiterals(code);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].name, "splash.jpg");
@@ -161,15 +158,13 @@ TEST_F(FixtureTree, IndexResolvesFilesFramesAliasesAndNamesBesideTheUser) {
 }
 
 TEST_F(FixtureTree, ReportsTheFirstMissingAssetWithItsUser) {
-    write(src() / "art/manifest.txt",
-          "file splash.jpg SplashScene\n"
-          "frame %s%02d.png EnemyCharacter {nomal_a} {0..1}\n"
-          "frame emerge_nb%d.png MenuLayer {0..1} in=ccbResources/MainGame/Menus.plist\n"
-          "file ccbResources/Still/*.png StillLayer later\n"
-          "frame bubble%d.png MainCharacter {1..2} optional\n");
-    write(src() / "Classes/Loading.cpp",
-          "void f() {\n  load(\"splash.jpg\");\n  load(\"ccbResources/Common.plist\");\n"
-          "  frame(\"emerge_nb%d.png\");\n  frame(\"level%02d.png\");\n}\n");
+    write(src() / "art/manifest.txt", "file splash.jpg SplashScene\n"
+                                      "frame %s%02d.png EnemyCharacter {nomal_a} {0..1}\n"
+                                      "frame emerge_nb%d.png MenuLayer {0..1} in=ccbResources/MainGame/Menus.plist\n"
+                                      "file ccbResources/Still/*.png StillLayer later\n"
+                                      "frame bubble%d.png MainCharacter {1..2} optional\n");
+    write(src() / "Classes/Loading.cpp", "void f() {\n  load(\"splash.jpg\");\n  load(\"ccbResources/Common.plist\");\n"
+                                         "  frame(\"emerge_nb%d.png\");\n  frame(\"level%02d.png\");\n}\n");
     write(src() / "Resources/text/StillStories.plist",
           "<plist><dict>\n<key>stillPath</key><string>ccbResources/Still/still_01.png</string>\n"
           "<key>other</key><string>ccbResources/Other/o.png</string></dict></plist>\n");
@@ -198,9 +193,11 @@ TEST(ManifestCheck, EveryAssetNameUsedExists) {
     if (!r.missing.empty()) {
         const MissingAsset& first = r.missing.front();
         std::string more;
-        for (size_t i = 1; i < r.missing.size() && i < 60; ++i) more += "\n  " + r.missing[i].name + " (" + r.missing[i].user + ")";
+        for (size_t i = 1; i < r.missing.size() && i < 60; ++i)
+            more += "\n  " + r.missing[i].name + " (" + r.missing[i].user + ")";
         FAIL() << "missing asset " << first.name << (first.sheet.empty() ? "" : " in " + first.sheet) << ", used by "
-               << first.user << "\n" << r.missing.size() - 1 << " more:" << more;
+               << first.user << "\n"
+               << r.missing.size() - 1 << " more:" << more;
     }
     std::cout << "[ manifest ] " << r.checkedNames << " names checked, " << r.pending.size()
               << " pending (marked later in art/manifest.txt)\n";

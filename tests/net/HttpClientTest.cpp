@@ -62,9 +62,8 @@ public:
         });
         _server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         _server.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
-        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/passwd");
-        });
+        _server.Get("/to-file",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         _server.set_keep_alive_max_count(1);  // lets stop() return without waiting for idle connections
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -136,7 +135,8 @@ TEST_F(HttpClientTest, SuccessCarriesCodeBodyAndVerbatimHeaderLines) {
     EXPECT_EQ(r.bodyText(), std::string("body\0with nul", 13));
     EXPECT_EQ(r.errorBuffer, "");
     EXPECT_EQ(r.tag, "test");
-    EXPECT_EQ(server.lastAuthorization(), "Basic b3J2YW5lOmxvY2FsLWRldg== Content-Type: application/json; charset=utf-8");
+    EXPECT_EQ(server.lastAuthorization(),
+              "Basic b3J2YW5lOmxvY2FsLWRldg== Content-Type: application/json; charset=utf-8");
 
     HttpResponse empty = get(request("/empty"));
     EXPECT_TRUE(empty.succeeded);

@@ -41,50 +41,77 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         bool ok;
     };
     std::vector<Case> cases = {
-        {{"--window-scale", "0.01"}, true},  {{"--window-scale", "8"}, true},
-        {{"--window-scale", "0"}, false},    {{"--window-scale", "8.001"}, false},
+        {{"--window-scale", "0.01"}, true},
+        {{"--window-scale", "8"}, true},
+        {{"--window-scale", "0"}, false},
+        {{"--window-scale", "8.001"}, false},
         {{"--window-scale", "-1"}, false},
-        {{"--run-seconds", "0"}, true},      {{"--run-seconds", "1e9"}, true},
-        {{"--run-seconds", "-1"}, false},    {{"--run-seconds", "1.1e9"}, false},
+        {{"--run-seconds", "0"}, true},
+        {{"--run-seconds", "1e9"}, true},
+        {{"--run-seconds", "-1"}, false},
+        {{"--run-seconds", "1.1e9"}, false},
         {{"--screenshot", "a.png", "--screenshot-at", "0"}, true},
         {{"--screenshot", "a.png", "--screenshot-at", "1e9"}, true},
         {{"--screenshot", "a.png", "--screenshot-at", "-0.5"}, false},
         {{"--screenshot", "a.png", "--screenshot-at", "2e9"}, false},
-        {{"--time-scale", "0.001"}, true},   {{"--time-scale", "10000"}, true},
-        {{"--time-scale", "0"}, false},      {{"--time-scale", "10001"}, false},
-        {{"--start-epoch", "0"}, true},      {{"--start-epoch", "2147483648"}, true},
+        {{"--time-scale", "0.001"}, true},
+        {{"--time-scale", "10000"}, true},
+        {{"--time-scale", "0"}, false},
+        {{"--time-scale", "10001"}, false},
+        {{"--start-epoch", "0"}, true},
+        {{"--start-epoch", "2147483648"}, true},
         {{"--start-epoch", "253402300799"}, true},
-        {{"--start-epoch", "-1"}, false},    {{"--start-epoch", "253402300800"}, false},
-        {{"--start-epoch", "1e300"}, false}, {{"--start-epoch", "-1e300"}, false},
-        {{"--seed", "0"}, true},             {{"--seed", "18446744073709551615"}, true},
-        {{"--seed", "18446744073709551616"}, false}, {{"--seed", "-4"}, false},
-        {{"--seed", "12x"}, false},          {{"--seed", "1.5"}, false},
-        {{"--input", script}, true},         {{"--input", dir.path()}, false},
+        {{"--start-epoch", "-1"}, false},
+        {{"--start-epoch", "253402300800"}, false},
+        {{"--start-epoch", "1e300"}, false},
+        {{"--start-epoch", "-1e300"}, false},
+        {{"--seed", "0"}, true},
+        {{"--seed", "18446744073709551615"}, true},
+        {{"--seed", "18446744073709551616"}, false},
+        {{"--seed", "-4"}, false},
+        {{"--seed", "12x"}, false},
+        {{"--seed", "1.5"}, false},
+        {{"--input", script}, true},
+        {{"--input", dir.path()}, false},
         {{"--input", dir.file("missing.txt")}, false},
-        {{"--resources", dir.path()}, true}, {{"--resources", dir.file("missing")}, false},
+        {{"--resources", dir.path()}, true},
+        {{"--resources", dir.file("missing")}, false},
         {{"--resources", file}, false},
-        {{"--data-dir", dir.file("new")}, true}, {{"--data-dir", file}, false},
+        {{"--data-dir", dir.file("new")}, true},
+        {{"--data-dir", file}, false},
         {{"--log", dir.file("log.txt")}, true},
-        {{"--talk", "tutorial_text_1"}, true}, {{"--talk", "tutorial_text_1", "--line", "3"}, true},
+        {{"--talk", "tutorial_text_1"}, true},
+        {{"--talk", "tutorial_text_1", "--line", "3"}, true},
         {{"--line", "3", "--talk", "gameclear_7a"}, true},
-        {{"--talk", ""}, false},             {{"--line", "3"}, false},
-        {{"--talk", "a", "--line", "0"}, false}, {{"--talk", "a", "--line", "-2"}, false},
-        {{"--talk", "a", "--line", "2.5"}, false}, {{"--talk", "a", "--line", "nan"}, false},
+        {{"--talk", ""}, false},
+        {{"--line", "3"}, false},
+        {{"--talk", "a", "--line", "0"}, false},
+        {{"--talk", "a", "--line", "-2"}, false},
+        {{"--talk", "a", "--line", "2.5"}, false},
+        {{"--talk", "a", "--line", "nan"}, false},
         {{"--talk", "a", "--line", "1000001"}, false},
-        {{"--kill-after-commits", "1"}, true},  {{"--kill-after-commits", "0"}, false},
-        {{"--kill-after-commits", "-3"}, false}, {{"--kill-after-commits", "2x"}, false},
-        {{"--ending", "A"}, true},           {{"--ending", "D"}, true},
-        {{"--ending", "E"}, false},          {{"--ending", "a"}, false},
-        {{"--ending", "AB"}, false},         {{"--ending", "1"}, false},
-        {{"--ending", ""}, false},           {{"--ending", "B", "--talk", "gameclear_7b"}, false},
+        {{"--kill-after-commits", "1"}, true},
+        {{"--kill-after-commits", "0"}, false},
+        {{"--kill-after-commits", "-3"}, false},
+        {{"--kill-after-commits", "2x"}, false},
+        {{"--ending", "A"}, true},
+        {{"--ending", "D"}, true},
+        {{"--ending", "E"}, false},
+        {{"--ending", "a"}, false},
+        {{"--ending", "AB"}, false},
+        {{"--ending", "1"}, false},
+        {{"--ending", ""}, false},
+        {{"--ending", "B", "--talk", "gameclear_7b"}, false},
     };
     for (const char* number : {"--window-scale", "--run-seconds", "--time-scale", "--start-epoch"})
         for (const char* hostile : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "abc", "", "1e400", "0x"})
             cases.push_back({{number, hostile}, false});
-    for (const char* hostile : {"nan", "inf", "-inf"}) cases.push_back({{"--screenshot", "a.png", "--screenshot-at", hostile}, false});
+    for (const char* hostile : {"nan", "inf", "-inf"})
+        cases.push_back({{"--screenshot", "a.png", "--screenshot-at", hostile}, false});
     // A value that is another option is a forgotten value, never a folder or file of that name.
-    for (const char* option : {"--data-dir", "--resources", "--log", "--input", "--screenshot", "--seed", "--run-seconds",
-                               "--window-scale", "--time-scale", "--start-epoch", "--talk", "--ending"}) {
+    for (const char* option :
+         {"--data-dir", "--resources", "--log", "--input", "--screenshot", "--seed", "--run-seconds", "--window-scale",
+          "--time-scale", "--start-epoch", "--talk", "--ending"}) {
         cases.push_back({{option, "--autoplay"}, false});
         cases.push_back({{option}, false});
     }
@@ -105,19 +132,13 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         EXPECT_EQ(parse(argv, o, err), c.ok) << shown << ": " << err;
         EXPECT_EQ(err.empty(), c.ok) << shown;
         if (!c.ok) continue;
-        if (c.args[0] == "--data-dir") {
-            EXPECT_EQ(o.dataDir, c.args[1]);
-        }
+        if (c.args[0] == "--data-dir") { EXPECT_EQ(o.dataDir, c.args[1]); }
         if (c.args.size() == 4 && (c.args[0] == "--talk" || c.args[0] == "--line")) {
             EXPECT_EQ(o.talkKey, c.args[0] == "--talk" ? c.args[1] : c.args[3]);
             EXPECT_EQ(o.talkLine, 3);
         }
-        if (c.args[0] == "--ending") {
-            EXPECT_EQ(o.ending, c.args[1][0] - 'A' + 1);
-        }
-        if (c.args[0] == "--start-epoch") {
-            EXPECT_EQ(*o.startEpoch, std::stod(c.args[1]));
-        }
+        if (c.args[0] == "--ending") { EXPECT_EQ(o.ending, c.args[1][0] - 'A' + 1); }
+        if (c.args[0] == "--start-epoch") { EXPECT_EQ(*o.startEpoch, std::stod(c.args[1])); }
     }
 }
 

@@ -9,8 +9,8 @@ namespace {
 TEST(InputScript, ParsesEventsSortedByTime) {
     std::vector<InputEvent> ev;
     std::string err;
-    ASSERT_TRUE(engine::parseInputScript("# demo\r\nat 3 swipe 1 2 3 4 0.5\nat 1 tap 10 20 # press\n\nat 2 background\n",
-                                         "demo.txt", ev, err))
+    ASSERT_TRUE(engine::parseInputScript(
+        "# demo\r\nat 3 swipe 1 2 3 4 0.5\nat 1 tap 10 20 # press\n\nat 2 background\n", "demo.txt", ev, err))
         << err;
     ASSERT_EQ(ev.size(), 3u);
     EXPECT_EQ(ev[0].kind, InputEvent::Kind::Tap);

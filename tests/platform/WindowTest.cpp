@@ -35,9 +35,9 @@ TEST(WindowState, FileLinesGiveWhatTheySayAndDefaultsForTheRest) {
     const Case cases[] = {
         {"size 500 900\nposition 10 -20\nfullscreen 1\n", 500, 900, true, 10, -20, true},
         {"", 0, 0, false, 0, 0, false},
-        {"size 50 900\n", 0, 0, false, 0, 0, false},          // too small to use
-        {"size 500 99999\n", 0, 0, false, 0, 0, false},       // too large
-        {"size 500\nposition 1 2\n", 0, 0, true, 1, 2, false}, // half a size
+        {"size 50 900\n", 0, 0, false, 0, 0, false},            // too small to use
+        {"size 500 99999\n", 0, 0, false, 0, 0, false},         // too large
+        {"size 500\nposition 1 2\n", 0, 0, true, 1, 2, false},  // half a size
         {"size 5x0 900\nfullscreen 2\n", 0, 0, false, 0, 0, false},
         {"position 99999 0\nsize 400 700 trailing\n", 400, 700, false, 0, 0, false},
         {"\x01garbage\nfullscreen 0\n", 0, 0, false, 0, 0, false},
@@ -80,9 +80,9 @@ TEST(WindowFrame, HeightStaysBetweenTabletAndPhone) {
         int w, h;
         float frameH;
     };
-    for (const Case& c : {Case{384, 682, 384 * 1136.f / 640}, Case{640, 1136, 1136}, Case{640, 900, 900},
-                          Case{1920, 1080, 1920 * 852.f / 640}, Case{300, 2000, 300 * 1136.f / 640},
-                          Case{0, 0, 1136}}) {
+    for (const Case& c :
+         {Case{384, 682, 384 * 1136.f / 640}, Case{640, 1136, 1136}, Case{640, 900, 900},
+          Case{1920, 1080, 1920 * 852.f / 640}, Case{300, 2000, 300 * 1136.f / 640}, Case{0, 0, 1136}}) {
         engine::Size f = engine::GLView::frameForWindow(c.w, c.h);
         EXPECT_FLOAT_EQ(f.height, c.frameH) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(f.width, c.w > 0 ? static_cast<float>(c.w) : 640.f);

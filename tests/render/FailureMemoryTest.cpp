@@ -14,27 +14,27 @@ using namespace testing_render;
 
 namespace {
 
-const std::string kSheet =
-    R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)"
-    R"(<key>f.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict></dict>)"
-    R"(<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)";
-const std::string kFont =
-    "common lineHeight=20 base=16 scaleW=8 scaleH=8 pages=1\n"
-    "page id=0 file=\"f.png\"\n"
-    "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n";
+const std::string kSheet = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)"
+                           R"(<key>f.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict></dict>)"
+                           R"(<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)";
+const std::string kFont = "common lineHeight=20 base=16 scaleW=8 scaleH=8 pages=1\n"
+                          "page id=0 file=\"f.png\"\n"
+                          "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n";
 
 class FailureMemoryTest : public RenderTest {
 public:
     using RenderTest::writeText;
     static FileUtils& files() { return FileUtils::getInstance(); }
-    void writeGoodPicture(const std::string& name) { writePNG(name, 8, 8, [](int, int) { return rgb(255, 0, 0); }); }
+    void writeGoodPicture(const std::string& name) {
+        writePNG(name, 8, 8, [](int, int) { return rgb(255, 0, 0); });
+    }
 };
 
 struct Case {
     const char* what;
-    const char* file;                      // the broken file, named in the log
+    const char* file;  // the broken file, named in the log
     std::function<void(FailureMemoryTest&)> breakIt;
-    std::function<bool()> use;             // true when the resource loaded
+    std::function<bool()> use;  // true when the resource loaded
     std::function<void(FailureMemoryTest&)> mend;
 };
 
@@ -54,8 +54,7 @@ TEST_F(FailureMemoryTest, BrokenFilesAreTriedAndLoggedOncePerSession) {
              return SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("s/a.plist");
          },
          [](FailureMemoryTest& t) { t.writeText("s/a.plist", kSheet); }},
-        {"sheet without its picture", "s/b.plist",
-         [](FailureMemoryTest& t) { t.writeText("s/b.plist", kSheet); },
+        {"sheet without its picture", "s/b.plist", [](FailureMemoryTest& t) { t.writeText("s/b.plist", kSheet); },
          [] {
              SpriteFrameCache::getInstance().addSpriteFramesWithFile("s/b.plist");
              return SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("s/b.plist");

@@ -1,27 +1,27 @@
 // Bitmap-font labels: letters where the font says (offsets, advance, kerning, wrap, alignment,
 // line height), letters by character index, and malformed fonts giving an empty label.
-#include "RenderFixture.h"
-#include "engine/base/Log.h"
-#include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
+#include "RenderFixture.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using namespace testing_render;
 
 namespace {
 
-const char* kFont =
-    "info face=\"Test\" size=20 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\r\n"
-    "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\r\n"
-    "page id=0 file=\"f.png\"\r\n"
-    "chars count=5\r\n"
-    "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=2 xadvance=10 page=0 chnl=15\r\n"
-    "char id=66 x=8 y=0 width=6 height=12 xoffset=0 yoffset=4 xadvance=8 page=0 chnl=15\r\n"
-    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\r\n"
-    "char id=86 x=16 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\r\n"
-    "char id=12354 x=24 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0 chnl=15\r\n"
-    "kernings count=1\r\n"
-    "kerning first=65 second=86 amount=-3\r\n";
+const char* kFont = "info face=\"Test\" size=20 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+                    "padding=0,0,0,0 spacing=1,1\r\n"
+                    "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\r\n"
+                    "page id=0 file=\"f.png\"\r\n"
+                    "chars count=5\r\n"
+                    "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=2 xadvance=10 page=0 chnl=15\r\n"
+                    "char id=66 x=8 y=0 width=6 height=12 xoffset=0 yoffset=4 xadvance=8 page=0 chnl=15\r\n"
+                    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\r\n"
+                    "char id=86 x=16 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\r\n"
+                    "char id=12354 x=24 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0 chnl=15\r\n"
+                    "kernings count=1\r\n"
+                    "kerning first=65 second=86 amount=-3\r\n";
 
 class LabelTest : public RenderTest {
 protected:
@@ -83,21 +83,48 @@ TEST_P(LabelLayoutTest, LettersSitWhereTheFontSays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabelLayoutTest,
     ::testing::Values(
-        LayoutCase{"offsets and advance", "AB", 0, TextHAlignment::LEFT, 0, Size(18, 20), {{0, 5, 13}, {1, 13, 10}}, {}},
+        LayoutCase{
+            "offsets and advance", "AB", 0, TextHAlignment::LEFT, 0, Size(18, 20), {{0, 5, 13}, {1, 13, 10}}, {}},
         LayoutCase{"kerning", "AV", 0, TextHAlignment::LEFT, 0, Size(16, 20), {{0, 5, 13}, {1, 11, 13}}, {}},
-        LayoutCase{"line break has no sprite", "A\nB", 0, TextHAlignment::LEFT, 0, Size(10, 40), {{0, 5, 33}, {2, 3, 10}},
+        LayoutCase{"line break has no sprite",
+                   "A\nB",
+                   0,
+                   TextHAlignment::LEFT,
+                   0,
+                   Size(10, 40),
+                   {{0, 5, 33}, {2, 3, 10}},
                    {1}},
-        LayoutCase{"carriage return is skipped", "A\r\nB", 0, TextHAlignment::LEFT, 0, Size(10, 40),
-                   {{0, 5, 33}, {3, 3, 10}}, {1, 2}},
+        LayoutCase{"carriage return is skipped",
+                   "A\r\nB",
+                   0,
+                   TextHAlignment::LEFT,
+                   0,
+                   Size(10, 40),
+                   {{0, 5, 33}, {3, 3, 10}},
+                   {1, 2}},
         LayoutCase{"space is a blank letter", "A B", 0, TextHAlignment::LEFT, 0, Size(23, 20), {{2, 18, 10}}, {}},
-        LayoutCase{"word wrap", "AB AB", 20, TextHAlignment::LEFT, 0, Size(18, 40), {{0, 5, 33}, {3, 5, 13}, {4, 13, 10}},
+        LayoutCase{
+            "word wrap", "AB AB", 20, TextHAlignment::LEFT, 0, Size(18, 40), {{0, 5, 33}, {3, 5, 13}, {4, 13, 10}}, {}},
+        LayoutCase{"character wrap without spaces",
+                   "ああああ",
+                   25,
+                   TextHAlignment::LEFT,
+                   0,
+                   Size(24, 40),
+                   {{0, 5, 35}, {1, 17, 35}, {2, 5, 15}, {3, 17, 15}},
                    {}},
-        LayoutCase{"character wrap without spaces", "ああああ", 25, TextHAlignment::LEFT, 0, Size(24, 40),
-                   {{0, 5, 35}, {1, 17, 35}, {2, 5, 15}, {3, 17, 15}}, {}},
-        LayoutCase{"centre alignment", "A\nAB", 0, TextHAlignment::CENTER, 0, Size(18, 40), {{0, 9, 33}, {2, 5, 13}}, {}},
-        LayoutCase{"right alignment", "A\nAB", 0, TextHAlignment::RIGHT, 0, Size(18, 40), {{0, 13, 33}, {2, 5, 13}}, {}},
+        LayoutCase{
+            "centre alignment", "A\nAB", 0, TextHAlignment::CENTER, 0, Size(18, 40), {{0, 9, 33}, {2, 5, 13}}, {}},
+        LayoutCase{
+            "right alignment", "A\nAB", 0, TextHAlignment::RIGHT, 0, Size(18, 40), {{0, 13, 33}, {2, 5, 13}}, {}},
         LayoutCase{"line height", "A\nB", 0, TextHAlignment::LEFT, 30, Size(10, 60), {{0, 5, 53}, {2, 3, 20}}, {}},
-        LayoutCase{"missing glyph takes no room", "AZA", 0, TextHAlignment::LEFT, 0, Size(20, 20), {{0, 5, 13}, {2, 15, 13}},
+        LayoutCase{"missing glyph takes no room",
+                   "AZA",
+                   0,
+                   TextHAlignment::LEFT,
+                   0,
+                   Size(20, 20),
+                   {{0, 5, 13}, {2, 15, 13}},
                    {1}}),
     [](const ::testing::TestParamInfo<LayoutCase>& p) {
         std::string n = p.param.name;
@@ -225,15 +252,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "fonts/bad.fnt:0: no \"common\" line"},
         BadFont{"line height zero", "common lineHeight=0 base=16\n", "fonts/bad.fnt:1: common: lineHeight=0"},
         BadFont{"not a number", kCommon + "char id=65 x=abc y=0 width=8 height=10\n", "fonts/bad.fnt:3: char: x=abc"},
-        BadFont{"number too large", kCommon + "char id=65 x=99999999999 y=0 width=8 height=10\n", "fonts/bad.fnt:3: char: x="},
-        BadFont{"unterminated string", "common lineHeight=20\npage id=0 file=\"f.png\n", "fonts/bad.fnt:2: unterminated"},
+        BadFont{"number too large", kCommon + "char id=65 x=99999999999 y=0 width=8 height=10\n",
+                "fonts/bad.fnt:3: char: x="},
+        BadFont{"unterminated string", "common lineHeight=20\npage id=0 file=\"f.png\n",
+                "fonts/bad.fnt:2: unterminated"},
         BadFont{"key without value", kCommon + "char id=65 x\n", "fonts/bad.fnt:3: expected key=value"},
         BadFont{"page without file", "common lineHeight=20\npage id=0\n", "fonts/bad.fnt:2: page 0 has no file"},
         BadFont{"page twice", kCommon + "page id=0 file=\"g.png\"\n", "fonts/bad.fnt:3: page 0 is given twice"},
         BadFont{"glyph on an unlisted page", kCommon + "char id=65 x=0 y=0 width=8 height=10 page=1\n", "page 1"},
         BadFont{"glyph outside its page", kCommon + "char id=65 x=60 y=0 width=8 height=10\n",
                 "glyph U+0041 (60,0 8x10) lies outside page 0"},
-        BadFont{"page picture missing", "common lineHeight=20\npage id=0 file=\"none.png\"\n", "picture \"fonts/none.png\""},
+        BadFont{"page picture missing", "common lineHeight=20\npage id=0 file=\"none.png\"\n",
+                "picture \"fonts/none.png\""},
         BadFont{"empty file", "", "no \"common\" line"}),
     [](const ::testing::TestParamInfo<BadFont>& p) {
         std::string n = p.param.name;

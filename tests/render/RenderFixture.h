@@ -14,8 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "support/EngineReset.h"
-#include "support/SceneDriver.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
@@ -29,6 +27,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineReset.h"
+#include "support/SceneDriver.h"
 
 namespace testing_render {
 

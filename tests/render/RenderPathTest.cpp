@@ -116,8 +116,8 @@ TEST_P(RenderPathTest, LandsOnReferencePixelsThroughCheapestCall) {
             Color4B want = in ? picture(static_cast<int>(u), static_cast<int>(v)) : Color4B(0, 0, 0, 255);
             ++checked;
             inside += in;
-            EXPECT_TRUE(near(px(x, y), want)) << c.name << " pixel (" << x << "," << y << ") is " << str(px(x, y))
-                                              << ", expected " << str(want);
+            EXPECT_TRUE(near(px(x, y), want))
+                << c.name << " pixel (" << x << "," << y << ") is " << str(px(x, y)) << ", expected " << str(want);
         }
     }
     EXPECT_GT(inside, 8) << c.name << ": the quad should cover some checked pixels";

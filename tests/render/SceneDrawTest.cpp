@@ -42,8 +42,8 @@ TEST_F(SceneDrawTest, OpacityCascadesOnlyThroughNodesThatCascade) {
     later->addChild(square(Color3B::WHITE, 44, 0));  // added after the fade: picks it up
     render(root);
     EXPECT_TRUE(near(px(10, 54), rgb(128, 128, 128), 2)) << str(px(10, 54));
-    EXPECT_TRUE(near(px(32, 54), rgb(255, 255, 255), 2)) << "plain is dimmed but does not pass it on: "
-                                                         << str(px(32, 54));
+    EXPECT_TRUE(near(px(32, 54), rgb(255, 255, 255), 2))
+        << "plain is dimmed but does not pass it on: " << str(px(32, 54));
     EXPECT_TRUE(near(px(54, 54), rgb(128, 128, 128), 2)) << str(px(54, 54));
     later->setOpacity(128);  // fades multiply
     render(root);
@@ -54,9 +54,9 @@ TEST_F(SceneDrawTest, ZOrderThenArrivalDecidesWhatIsOnTop) {
     Node* root = Node::create();
     LayerColor* parent = square(Color3B{0, 0, 255}, 10, 10, 40);
     root->addChild(parent);
-    parent->addChild(square(Color3B{0, 255, 0}, 0, 0, 40), -1);   // under its parent
-    parent->addChild(square(Color3B{255, 0, 0}, 0, 0, 20), 1);    // over it
-    parent->addChild(square(Color3B{255, 255, 0}, 10, 0, 20), 1); // same z, later: over red
+    parent->addChild(square(Color3B{0, 255, 0}, 0, 0, 40), -1);    // under its parent
+    parent->addChild(square(Color3B{255, 0, 0}, 0, 0, 20), 1);     // over it
+    parent->addChild(square(Color3B{255, 255, 0}, 10, 0, 20), 1);  // same z, later: over red
     parent->addChild(square(Color3B{255, 255, 255}, 0, 25, 10), 0);
     render(root);
     EXPECT_TRUE(near(px(15, 50), rgb(255, 0, 0))) << str(px(15, 50));

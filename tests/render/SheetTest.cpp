@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "<key>rotated</key><true/><key>sourceColorRect</key><string>{{0,0},{10,12}}</string>"
                    "<key>sourceSize</key><string>{14,20}</string>",
                    Rect(2, 3, 10, 12), true, Vec2(1.5f, -2), Size(14, 20)},
-        FormatCase{"format2 untrimmed", 2,
-                   "<key>frame</key><string>{{0,0},{8,8}}</string><key>rotated</key><false/>",
+        FormatCase{"format2 untrimmed", 2, "<key>frame</key><string>{{0,0},{8,8}}</string><key>rotated</key><false/>",
                    Rect(0, 0, 8, 8), false, Vec2(0, 0), Size(8, 8)},
         FormatCase{"format3", 3,
                    "<key>textureRect</key><string>{{2,3},{10,12}}</string><key>textureRotated</key><true/>"
@@ -109,8 +108,13 @@ TEST_F(SheetTest, TrimmedFrameSitsWhereItsSourceColorRectSays) {
     render(root);
     EXPECT_EQ(s->getContentSize(), Size(40, 40));
     // The trimmed part covers x 6..25 and y 9..22 of the box.
-    for (auto [x, y, yellow] : std::vector<std::tuple<int, int, bool>>{
-             {6, 9, true}, {25, 22, true}, {15, 15, true}, {5, 9, false}, {26, 15, false}, {15, 8, false}, {15, 23, false}})
+    for (auto [x, y, yellow] : std::vector<std::tuple<int, int, bool>>{{6, 9, true},
+                                                                       {25, 22, true},
+                                                                       {15, 15, true},
+                                                                       {5, 9, false},
+                                                                       {26, 15, false},
+                                                                       {15, 8, false},
+                                                                       {15, 23, false}})
         EXPECT_EQ(near(px(x, y), rgb(255, 255, 0)), yellow) << x << "," << y << " is " << str(px(x, y));
 }
 
@@ -127,8 +131,9 @@ TEST_F(SheetTest, AliasesNameTheSameFrameAndGoWithTheSheet) {
 }
 
 TEST_F(SheetTest, CacheRules) {
-    writeText("sheets/a.plist", sheetPlist(2, "<key>f.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"
-                                              "<key>g.png</key><dict><key>frame</key><string>{{8,0},{8,8}}</string></dict>"));
+    writeText("sheets/a.plist",
+              sheetPlist(2, "<key>f.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"
+                            "<key>g.png</key><dict><key>frame</key><string>{{8,0},{8,8}}</string></dict>"));
     LogCapture logs;
     cache().addSpriteFramesWithFile("sheets/a.plist");
     SpriteFrame* first = cache().findSpriteFrame("f.png");
@@ -177,8 +182,8 @@ TEST_F(SheetTest, MissingSheetTextureAndFrameAreLoggedWithTheirNames) {
     LogCapture logs;
     cache().addSpriteFramesWithFile("sheets/none.plist");
     EXPECT_TRUE(logs.contains("no sprite sheet \"sheets/none.plist\""));
-    writeText("sheets/lost.plist", sheetPlist(2, "<key>f.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>",
-                                              "lost.png"));
+    writeText("sheets/lost.plist",
+              sheetPlist(2, "<key>f.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>", "lost.png"));
     cache().addSpriteFramesWithFile("sheets/lost.plist");
     EXPECT_TRUE(logs.contains("no texture \"sheets/lost.png\""));
     EXPECT_EQ(cache().getSpriteFrameByName("f.png"), nullptr);
@@ -205,8 +210,9 @@ TEST_F(SheetTest, MissingPictureDrawsPlaceholderAndLogsOnce) {
 
 TEST_F(SheetTest, TextureFromTheTwoArgumentForm) {
     writePNG("other/pic.png", 16, 16, [](int, int) { return rgb(0, 0, 255); });
-    writeText("sheets/b.plist", sheetPlist(2, "<key>b.png</key><dict><key>frame</key><string>{{0,0},{16,16}}</string></dict>",
-                                           "ignored.png"));
+    writeText(
+        "sheets/b.plist",
+        sheetPlist(2, "<key>b.png</key><dict><key>frame</key><string>{{0,0},{16,16}}</string></dict>", "ignored.png"));
     cache().addSpriteFramesWithFile("sheets/b.plist", "other/pic.png");
     SpriteFrame* f = cache().findSpriteFrame("b.png");
     ASSERT_NE(f, nullptr);

@@ -31,26 +31,36 @@ TEST_F(GameDataTest, PreyDrawByRoll) {
         std::vector<std::pair<int, const char*>> rolls;  // roll -> kind ("" = nothing drawn)
     } cases[] = {
         {"running sum",
-         entry("<real>12.5</real>", "nomal_a") + entry("<real>37.5</real>", "nomal_b") + entry("<real>50</real>", "rare_a"),
+         entry("<real>12.5</real>", "nomal_a") + entry("<real>37.5</real>", "nomal_b") +
+             entry("<real>50</real>", "rare_a"),
          {{1, "nomal_a"}, {125, "nomal_a"}, {126, "nomal_b"}, {500, "nomal_b"}, {501, "rare_a"}, {1000, "rare_a"}}},
-        {"one decimal is exact", entry("<real>0.7</real>", "rare_a") + entry("<real>99.3</real>", "nomal_b"),
+        {"one decimal is exact",
+         entry("<real>0.7</real>", "rare_a") + entry("<real>99.3</real>", "nomal_b"),
          {{7, "rare_a"}, {8, "nomal_b"}, {1000, "nomal_b"}}},
-        {"integers count as per cent", entry("<integer>50</integer>", "rare_a") + entry("<integer>50</integer>", "nomal_b"),
+        {"integers count as per cent",
+         entry("<integer>50</integer>", "rare_a") + entry("<integer>50</integer>", "nomal_b"),
          {{500, "rare_a"}, {501, "nomal_b"}, {1000, "nomal_b"}}},
-        {"not_character stands for nomal_a", entry("<real>100</real>", "not_character"), {{1, "nomal_a"}, {1000, "nomal_a"}}},
-        {"a draw beyond the sum takes nothing", entry("<real>50</real>", "rare_a") + entry("<real>49.9</real>", "nomal_b"),
+        {"not_character stands for nomal_a",
+         entry("<real>100</real>", "not_character"),
+         {{1, "nomal_a"}, {1000, "nomal_a"}}},
+        {"a draw beyond the sum takes nothing",
+         entry("<real>50</real>", "rare_a") + entry("<real>49.9</real>", "nomal_b"),
          {{999, "nomal_b"}, {1000, ""}}},
     };
     for (const auto& c : cases) {
-        writeContent("gameInfo/EnemyAdventProbability.plist", "<dict><key>lv2</key><array>" + c.table + "</array></dict>");
-        for (const auto& [roll, kind] : c.rolls) EXPECT_EQ(GameData::enemyKindForRoll(2, roll), kind) << c.name << ", roll " << roll;
+        writeContent("gameInfo/EnemyAdventProbability.plist",
+                     "<dict><key>lv2</key><array>" + c.table + "</array></dict>");
+        for (const auto& [roll, kind] : c.rolls)
+            EXPECT_EQ(GameData::enemyKindForRoll(2, roll), kind) << c.name << ", roll " << roll;
     }
 }
 
 TEST_F(GameDataTest, RandomDrawNeverNamesNotCharacterAndFallsBackToNomalA) {
-    writeContent("gameInfo/EnemyAdventProbability.plist",
-                 "<dict><key>lv1</key><array>" + entry("<real>100</real>", "not_character") + "</array>"
-                 "<key>lv2</key><array>" + entry("<real>10</real>", "rare_a") + "</array></dict>");
+    writeContent("gameInfo/EnemyAdventProbability.plist", "<dict><key>lv1</key><array>" +
+                                                              entry("<real>100</real>", "not_character") +
+                                                              "</array>"
+                                                              "<key>lv2</key><array>" +
+                                                              entry("<real>10</real>", "rare_a") + "</array></dict>");
     engine::Random::getInstance().seed(7);
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(GameData::drawEnemyKind(1), "nomal_a");
@@ -101,7 +111,8 @@ TEST_F(GameDataTest, PicBookRecords) {
 }
 
 TEST_F(GameDataTest, QuestKeyFormatsTheCountAsAWholeNumber) {
-    ValueMap quest{{"clear_condition", Value(ValueMap{{"condition", Value("EXP_ITEM_GET_COUNT")}, {"count", Value(100.0)}})}};
+    ValueMap quest{
+        {"clear_condition", Value(ValueMap{{"condition", Value("EXP_ITEM_GET_COUNT")}, {"count", Value(100.0)}})}};
     EXPECT_EQ(GameData::questKey(quest), "EXP_ITEM_GET_COUNT_100");
     EXPECT_EQ(GameData::questKey(GameData::quests().at(0).asValueMap()), "APP_LAUNCH_5");
 }

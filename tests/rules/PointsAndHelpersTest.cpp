@@ -61,7 +61,8 @@ TEST_F(Helpers, ProbabilityEdgesAndTheDrawnNumber) {
     random.seed(2024);
     engine::LogCapture log;
     EXPECT_TRUE(CommFunc::execProbability(r));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"確率 " + std::to_string(r) + " が " + std::to_string(r) + " より小さかったらtrue"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"確率 " + std::to_string(r) + " が " + std::to_string(r) +
+                                                    " より小さかったらtrue"});
     random.seed(2024);
     EXPECT_FALSE(CommFunc::execProbability(r - 1));
 }
@@ -119,7 +120,8 @@ TEST_F(Helpers, ReviewJumpOpensTheStorePage) {
         const char* package;
         const char* url;
     } cases[] = {
-        {"play.google.com", "com.orvane.simorvane.en", "https://play.google.com/store/apps/details?id=com.orvane.simorvane.en"},
+        {"play.google.com", "com.orvane.simorvane.en",
+         "https://play.google.com/store/apps/details?id=com.orvane.simorvane.en"},
         {"https://store.example/", "a b&c", "https://store.example/store/apps/details?id=a%20b%26c"},
         {"http://127.0.0.1:18080/store/apps/details?id=", "x.y", "http://127.0.0.1:18080/store/apps/details?id=x.y"},
     };

@@ -51,8 +51,8 @@ TEST_F(SimFuncTest, ConstantsAndDrops) {
 TEST_F(SimFuncTest, RatesAreExactIntegers) {
     const struct {
         int part, whole, rate;
-    } cases[] = {{53, 100, 53}, {59, 100, 59}, {7, 10, 70}, {9, 10, 90}, {1, 3, 33}, {2, 3, 66},
-                 {10, 10, 100}, {0, 5, 0},    {0, 0, 0},   {3, 0, 0},   {199, 200, 99}};
+    } cases[] = {{53, 100, 53}, {59, 100, 59}, {7, 10, 70}, {9, 10, 90}, {1, 3, 33},    {2, 3, 66},
+                 {10, 10, 100}, {0, 5, 0},     {0, 0, 0},   {3, 0, 0},   {199, 200, 99}};
     for (const auto& c : cases) EXPECT_EQ(SimFunc::percentOf(c.part, c.whole), c.rate) << c.part << " of " << c.whole;
 }
 
@@ -109,7 +109,8 @@ TEST_F(SimFuncTest, EachConditionComparesItsCounterWithAtLeast) {
         // 10 prey, 4 nomal: 40 % at the start, one more met is 50 %.
         {"ENEMY_COMPLETE", 50, [] {}, [this] { dm().setHaveEnemy("rare_b", true); }},
         // 8 entries, one at level 1: 3 of 8 is 37 %, 4 of 8 is 50 %.
-        {"MAIN_CHARACTER_COMPLETE", 50, [this] {
+        {"MAIN_CHARACTER_COMPLETE", 50,
+         [this] {
              dm().setHaveMainCharacter("2", true);
              dm().setHaveMainCharacter("3a", true);
          },
@@ -153,8 +154,16 @@ TEST_F(SimFuncTest, QuestsSharingAKeyRaiseOneBadge) {
 }
 
 TEST_F(SimFuncTest, CreateBatchListLowersEveryContentKeyOnly) {
-    std::vector<std::string> contentKeys = {"APP_LAUNCH_5", "EXP_ITEM_GET_COUNT_100", "MAIN_CHARACTER_COMPLETE_50",
-                                            "tutorial_text_1", "gameclear_7d", "1", "3b", "7c", "nomal_a", "sp_rare_c"};
+    std::vector<std::string> contentKeys = {"APP_LAUNCH_5",
+                                            "EXP_ITEM_GET_COUNT_100",
+                                            "MAIN_CHARACTER_COMPLETE_50",
+                                            "tutorial_text_1",
+                                            "gameclear_7d",
+                                            "1",
+                                            "3b",
+                                            "7c",
+                                            "nomal_a",
+                                            "sp_rare_c"};
     for (const std::string& k : contentKeys) dm().setBatchList(k, true);
     dm().setBatchList("sub_evolution_2_33", true);
     SimFunc::createBatchList();
@@ -244,8 +253,8 @@ TEST_F(SimFuncTest, RarityAndItemWaveKinds) {
     const struct {
         int number;
         const char* kind;
-    } kinds[] = {{0, "nomal_a"},  {1, "sp_rare_a"}, {2, "sp_rare_b"}, {3, "sp_rare_c"}, {4, "rare_a"},
-                 {5, "nomal_b"},  {12, "nomal_b"},  {13, "nomal_a"},  {19, "nomal_a"},  {-1, "nomal_a"}};
+    } kinds[] = {{0, "nomal_a"}, {1, "sp_rare_a"}, {2, "sp_rare_b"}, {3, "sp_rare_c"}, {4, "rare_a"},
+                 {5, "nomal_b"}, {12, "nomal_b"},  {13, "nomal_a"},  {19, "nomal_a"},  {-1, "nomal_a"}};
     for (const auto& c : kinds) EXPECT_STREQ(SimFunc::getItemSummonEnemyKind(c.number), c.kind) << c.number;
 }
 

@@ -69,7 +69,9 @@ TEST_F(PreviewTest, DrawsTheMomentOfTheTimeline) {
         int red;  // of the square's centre
     } moments[] = {{"0", 0}, {"0.5", 128}, {"1", 255}};
     for (const auto& m : moments) {
-        ASSERT_EQ(preview({"ccbItems/Fade.ccbi", "--resources", dir, "--timeline", "fade", "--at", m.at, "-o", out}, error), 0)
+        ASSERT_EQ(
+            preview({"ccbItems/Fade.ccbi", "--resources", dir, "--timeline", "fade", "--at", m.at, "-o", out}, error),
+            0)
             << error;
         Color4B c = pixel(out, 320, 1136 - 568);
         EXPECT_NEAR(c.r, m.red * 200 / 255, 2) << "at " << m.at;
@@ -78,10 +80,12 @@ TEST_F(PreviewTest, DrawsTheMomentOfTheTimeline) {
         EXPECT_EQ(height, 1136);
     }
     // Past the end the chained timeline has hidden the square.
-    ASSERT_EQ(preview({"ccbItems/Fade.ccbi", "--resources", dir, "--timeline", "fade", "--at", "1.5", "-o", out}, error), 0);
+    ASSERT_EQ(
+        preview({"ccbItems/Fade.ccbi", "--resources", dir, "--timeline", "fade", "--at", "1.5", "-o", out}, error), 0);
     EXPECT_EQ(pixel(out, 320, 1136 - 568), Color4B(0, 0, 255, 255));
     // A file on disk, another height, the autoplay timeline.
-    ASSERT_EQ(preview({dir + "/ccbItems/Fade.ccbi", "--resources", dir, "--height", "960", "-o", out}, error), 0) << error;
+    ASSERT_EQ(preview({dir + "/ccbItems/Fade.ccbi", "--resources", dir, "--height", "960", "-o", out}, error), 0)
+        << error;
     EXPECT_EQ(pixel(out, 10, 10), Color4B(0, 0, 255, 255));
     EXPECT_EQ(height, 960);
 }
@@ -95,7 +99,8 @@ TEST_F(PreviewTest, RefusesWhatItCannotDrawWithTheReason) {
         int status;
         std::string reason;
     } cases[] = {
-        {{"ccbItems/Fade.ccbi", "--resources", dir, "--timeline", "nope", "-o", out}, 1,
+        {{"ccbItems/Fade.ccbi", "--resources", dir, "--timeline", "nope", "-o", out},
+         1,
          "ccbItems/Fade.ccbi has no timeline \"nope\" (it has \"idle\", \"fade\", \"hide\")"},
         {{"ccbItems/Bad.ccbi", "--resources", dir, "-o", out}, 1, "ccbItems/Bad.ccbi could not be read"},
         {{"ccbItems/None.ccbi", "--resources", dir, "-o", out}, 1, "no scene file ccbItems/None.ccbi"},

@@ -36,9 +36,7 @@ inline std::string caseName(std::string n) {
     return n;
 }
 
-inline std::string frameTag() {
-    return "@" + std::to_string(engine::Director::getInstance().getTotalFrames());
-}
+inline std::string frameTag() { return "@" + std::to_string(engine::Director::getInstance().getTotalFrames()); }
 
 // A layer that is everything a game class can be for its scene file.
 class Owner : public engine::Layer,
@@ -147,12 +145,13 @@ protected:
         writePNG("sheets/other.png", 32, 32, [](int, int) { return testing_render::rgb(0, 0, 200); });
         writeText("sheets/more.plist", sheet("", {{"more1.png", "{{0,0},{8,8}}"}, {"more2.png", "{{8,0},{8,8}}"}}));
         writePNG("fonts/t.png", 64, 64, [](int, int) { return testing_render::rgb(255, 255, 255); });
-        writeText("fonts/t.fnt",
-                  "info face=\"T\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
-                  "page id=0 file=\"t.png\"\nchar id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n"
-                  "char id=66 x=8 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n"
-                  "char id=71 x=16 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n"
-                  "char id=111 x=24 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n");
+        writeText(
+            "fonts/t.fnt",
+            "info face=\"T\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
+            "page id=0 file=\"t.png\"\nchar id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+            "char id=66 x=8 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+            "char id=71 x=16 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+            "char id=111 x=24 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n");
         writeText("Sounds/tap.mp3", "not really a sound");
     }
     void TearDown() override {
@@ -161,7 +160,8 @@ protected:
         RenderTest::TearDown();
     }
 
-    static std::string sheet(const std::string& texture, const std::vector<std::pair<std::string, std::string>>& frames) {
+    static std::string sheet(const std::string& texture,
+                             const std::vector<std::pair<std::string, std::string>>& frames) {
         std::string body;
         for (auto& [name, rect] : frames)
             body += "<key>" + name + "</key><dict><key>frame</key><string>" + rect +

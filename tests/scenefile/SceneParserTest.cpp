@@ -89,11 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxError{"bad utf8 on line 3", "a = 1\r\nb = 2\rc = \"\xFF\"\n", 3, "not UTF-8"},
         SyntaxError{"overlong utf8", "a = \"\xC0\xAF\"\n", 1, "not UTF-8"},
         SyntaxError{"nul byte", std::string("a = 1\nb = \"x\0y\"\n", 13), 2, "NUL"},
-        SyntaxError{"too deep", std::string(70, '\0').replace(0, 70, [] {
-                        std::string s;
-                        for (int i = 0; i < 70; ++i) s += "A {\n";
-                        return s;
-                    }()),
+        SyntaxError{"too deep",
+                    std::string(70, '\0').replace(0, 70,
+                                                  [] {
+                                                      std::string s;
+                                                      for (int i = 0; i < 70; ++i) s += "A {\n";
+                                                      return s;
+                                                  }()),
                     65, "nested deeper than 64"}),
     [](const auto& p) { return caseName(p.param.name); });
 
@@ -114,10 +116,12 @@ TEST(SceneParser, UnicodeEscapesInEitherCase) {
 }
 
 TEST(SceneWriter, EscapesWhatNeedsItAndReadsBackEqual) {
-    auto r = SceneParser::parse("Label l {\n text = \"q\\\"b\\\\n\\n\\t\\u{1}\xE3\x81\x82\"\n n = -0.5, 50%, 1e-3 ease in\n}\n");
+    auto r = SceneParser::parse(
+        "Label l {\n text = \"q\\\"b\\\\n\\n\\t\\u{1}\xE3\x81\x82\"\n n = -0.5, 50%, 1e-3 ease in\n}\n");
     ASSERT_TRUE(r.ok) << r.error;
     std::string text = SceneWriter::write(r.root);
-    EXPECT_EQ(text, "Label l {\n    text = \"q\\\"b\\\\n\\n\\t\\u{1}\xE3\x81\x82\"\n    n = -0.5, 50%, 1e-3 ease in\n}\n");
+    EXPECT_EQ(text,
+              "Label l {\n    text = \"q\\\"b\\\\n\\n\\t\\u{1}\xE3\x81\x82\"\n    n = -0.5, 50%, 1e-3 ease in\n}\n");
     auto back = SceneParser::parse(text);
     ASSERT_TRUE(back.ok) << back.error;
     EXPECT_TRUE(back.root == r.root);

@@ -368,7 +368,8 @@ TEST_F(SceneReaderTest, EachReaderHasItsOwnClassTable) {
     LogCapture logs;
     Node* nc = c.readString(text, "c.ccbi");
     ASSERT_NE(nc, nullptr);
-    EXPECT_TRUE(logs.contains("c.ccbi:1: s: unknown class \"Thing\" (not registered with this reader); built as Sprite"));
+    EXPECT_TRUE(
+        logs.contains("c.ccbi:1: s: unknown class \"Thing\" (not registered with this reader); built as Sprite"));
 }
 
 TEST_F(SceneReaderTest, StandInModeDrawsCustomClassesAsTheirKindQuietly) {
@@ -381,7 +382,8 @@ TEST_F(SceneReaderTest, StandInModeDrawsCustomClassesAsTheirKindQuietly) {
         "ccbItems/GeneralDialog.ccbi");
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(reader.getErrorCount(), 0u) << ::testing::PrintToString(logs.lines());
-    EXPECT_TRUE(logs.contains("ccbItems/GeneralDialog.ccbi:3: root: class \"GeneralDialog\" is drawn as its kind Layer"));
+    EXPECT_TRUE(
+        logs.contains("ccbItems/GeneralDialog.ccbi:3: root: class \"GeneralDialog\" is drawn as its kind Layer"));
 }
 
 TEST_F(SceneReaderTest, AMissingFrameShowsThePlaceholderAndSaysWhere) {
@@ -423,14 +425,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Unreadable{"syntax", "Layer root {\n  Sprite s {\n    frame = \n  }\n}\n",
                    "ccbItems/T.ccbi:3: expected a value after \"=\", got the end of the line"},
-        Unreadable{"unclosed", "Layer root {\n  Sprite s {\n", "ccbItems/T.ccbi:3: missing \"}\" for the block opened at line 2"},
+        Unreadable{"unclosed", "Layer root {\n  Sprite s {\n",
+                   "ccbItems/T.ccbi:3: missing \"}\" for the block opened at line 2"},
         Unreadable{"not utf8", "Layer root {\n text = \"\xC3\x28\"\n}\n", "ccbItems/T.ccbi:2: the text is not UTF-8"},
         Unreadable{"unknown kind", "Layer root {\n  class = TestOwner\n  Sprit s { }\n}\n",
                    "ccbItems/T.ccbi:3: root/s: unknown node kind \"Sprit\" (kinds: Node, Layer"},
         Unreadable{"no root", "format = 1\n", "ccbItems/T.ccbi:1: no root node"},
         Unreadable{"two roots", "Node a { }\nNode b { }\n", "ccbItems/T.ccbi:2: a file has one root node"},
         Unreadable{"newer format", "format = 2\nNode a { }\n", "ccbItems/T.ccbi:1: format 2 is unknown to this reader"},
-        Unreadable{"missing include", "Layer root {\n class = TestOwner\n Node n { member = box }\n  include \"inc/Gone.ccbi\" x { }\n}\n",
+        Unreadable{"missing include",
+                   "Layer root {\n class = TestOwner\n Node n { member = box }\n  include \"inc/Gone.ccbi\" x { }\n}\n",
                    "ccbItems/T.ccbi:4: root/x: included file \"inc/Gone.ccbi\" not found"},
         Unreadable{"broken include", "Node root {\n  include \"inc/Broken.ccbi\" { }\n}\n",
                    "ccbItems/T.ccbi:2: root/include[0]: included file \"inc/Broken.ccbi\" could not be read"},
@@ -479,14 +483,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AuthorError{"unknown property", " Sprite s { frmae = \"btn.png\" }",
                     "ccbItems/E.ccbi:4: root/s: unknown property \"frmae\" for Sprite (it takes anchor,"},
-        AuthorError{"bad value", " Node n {\n  opacity = 300\n }", "ccbItems/E.ccbi:5: root/n: opacity: expected 0 to 255, got 300"},
-        AuthorError{"wrong type", " Node n { visible = yes }", "ccbItems/E.ccbi:4: root/n: visible: expected true or false, got \"yes\""},
-        AuthorError{"value count", " Node n { position = 1 }", "ccbItems/E.ccbi:4: root/n: position: takes 2 values, got 1"},
+        AuthorError{"bad value", " Node n {\n  opacity = 300\n }",
+                    "ccbItems/E.ccbi:5: root/n: opacity: expected 0 to 255, got 300"},
+        AuthorError{"wrong type", " Node n { visible = yes }",
+                    "ccbItems/E.ccbi:4: root/n: visible: expected true or false, got \"yes\""},
+        AuthorError{"value count", " Node n { position = 1 }",
+                    "ccbItems/E.ccbi:4: root/n: position: takes 2 values, got 1"},
         AuthorError{"unknown option", " Node n { position = 1, 2 form topLeft }",
                     "ccbItems/E.ccbi:4: root/n: position: unknown option \"form\""},
-        AuthorError{"bad corner", " Node n { position = 1, 2 from top }",
-                    "root/n: position: from: expected bottomLeft, topLeft, topRight, bottomRight or center, got \"top\""},
-        AuthorError{"unnamed path", " Node { }\n Node { opacity = -1 }", "ccbItems/E.ccbi:5: root/Node[1]: opacity: expected 0 to 255, got -1"},
+        AuthorError{
+            "bad corner", " Node n { position = 1, 2 from top }",
+            "root/n: position: from: expected bottomLeft, topLeft, topRight, bottomRight or center, got \"top\""},
+        AuthorError{"unnamed path", " Node { }\n Node { opacity = -1 }",
+                    "ccbItems/E.ccbi:5: root/Node[1]: opacity: expected 0 to 255, got -1"},
         AuthorError{"member not taken", " Node n { member = dialogBase }",
                     "ccbItems/E.ccbi:4: root/n: member \"dialogBase\" is not taken by testing_scenefile::Owner"},
         AuthorError{"member of the wrong kind", " Sprite s { member = title }",
@@ -500,14 +509,20 @@ INSTANTIATE_TEST_SUITE_P(
         AuthorError{"menu selector not taken", " Menu m { MenuItem i { selector = onTap } }",
                     "ccbItems/E.ccbi:4: root/m/i: menu selector \"onTap\" is not taken by testing_scenefile::Owner"},
         AuthorError{"unknown event", " ControlButton b { events = tap }", "root/b: events: unknown event \"tap\""},
-        AuthorError{"unknown class", " Sprite s { class = Fancy }",
-                    "ccbItems/E.ccbi:4: root/s: unknown class \"Fancy\" (not registered with this reader); built as Sprite"},
-        AuthorError{"class of another kind", " Sprite s { class = TestOwner }",
-                    "ccbItems/E.ccbi:4: root/s: class \"TestOwner\" makes testing_scenefile::Owner, which is not a Sprite"},
-        AuthorError{"duplicate name", " Node a { }\n Node a { }", "ccbItems/E.ccbi:5: root/a: the name \"a\" is taken by the node at line 4"},
-        AuthorError{"missing picture", " Sprite s { texture = \"pics/none.png\" }", "root/s: texture: no picture file \"pics/none.png\""},
-        AuthorError{"missing font", " Label l { font = \"fonts/none.fnt\" }", "root/l: font: no font file \"fonts/none.fnt\""},
-        AuthorError{"bad colour", " Node n { color = \"#12345\" }", "root/n: color: expected a colour \"#rrggbb\" or r, g, b"},
+        AuthorError{
+            "unknown class", " Sprite s { class = Fancy }",
+            "ccbItems/E.ccbi:4: root/s: unknown class \"Fancy\" (not registered with this reader); built as Sprite"},
+        AuthorError{
+            "class of another kind", " Sprite s { class = TestOwner }",
+            "ccbItems/E.ccbi:4: root/s: class \"TestOwner\" makes testing_scenefile::Owner, which is not a Sprite"},
+        AuthorError{"duplicate name", " Node a { }\n Node a { }",
+                    "ccbItems/E.ccbi:5: root/a: the name \"a\" is taken by the node at line 4"},
+        AuthorError{"missing picture", " Sprite s { texture = \"pics/none.png\" }",
+                    "root/s: texture: no picture file \"pics/none.png\""},
+        AuthorError{"missing font", " Label l { font = \"fonts/none.fnt\" }",
+                    "root/l: font: no font file \"fonts/none.fnt\""},
+        AuthorError{"bad colour", " Node n { color = \"#12345\" }",
+                    "root/n: color: expected a colour \"#rrggbb\" or r, g, b"},
         AuthorError{"rect without texture", " Sprite s { rect = 0, 0, 1, 1 }", "root/s: rect: a rect cuts a texture"},
         AuthorError{"number key", " Node n { 12 = 3 }", "ccbItems/E.ccbi:4: root/n: expected a property name, got 12"},
         AuthorError{"negative size", " Node n { size = -1, 2 }", "root/n: size: a size cannot be negative"}),
@@ -527,8 +542,8 @@ TEST_P(TimelineErrorTest, IsLogged) {
     SceneReader reader;
     registerTestClasses(reader);
     LogCapture logs;
-    Node* n = reader.readString("sheet = \"sheets/ui.plist\"\nLayer root { class = TestOwner; Sprite s { } }\n" + c.text,
-                                "ccbItems/T.ccbi");
+    Node* n = reader.readString(
+        "sheet = \"sheets/ui.plist\"\nLayer root { class = TestOwner; Sprite s { } }\n" + c.text, "ccbItems/T.ccbi");
     ASSERT_NE(n, nullptr);
     EXPECT_TRUE(logs.contains(c.line)) << ::testing::PrintToString(logs.lines());
     EXPECT_EQ(reader.getErrorCount(), 1u) << ::testing::PrintToString(logs.lines());
@@ -538,8 +553,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TimelineErrorTest,
     ::testing::Values(
         TimelineError{"unknown setting", "autoPlay = t\n", "ccbItems/T.ccbi:3: unknown setting \"autoPlay\""},
-        TimelineError{"missing sheet", "sheet = \"sheets/none.plist\"\n", "ccbItems/T.ccbi:3: sheet: no sprite sheet \"sheets/none.plist\""},
-        TimelineError{"unknown autoplay", "autoplay = nope\n", "ccbItems/T.ccbi:3: autoplay: no timeline \"nope\" in this file"},
+        TimelineError{"missing sheet", "sheet = \"sheets/none.plist\"\n",
+                      "ccbItems/T.ccbi:3: sheet: no sprite sheet \"sheets/none.plist\""},
+        TimelineError{"unknown autoplay", "autoplay = nope\n",
+                      "ccbItems/T.ccbi:3: autoplay: no timeline \"nope\" in this file"},
         TimelineError{"manager member not taken", "managerMember = other\n",
                       "ccbItems/T.ccbi:3: managerMember \"other\" is not taken by testing_scenefile::Owner"},
         TimelineError{"unknown track node", "timeline t {\n track x opacity { 0 = 1 }\n}\n",
@@ -559,15 +576,18 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineError{"ease on a switch", "timeline t { track s visible { 0 = true ease in } }\n",
                       "track s visible: 0: ease: visible switches at its keyframes and takes no ease"},
         TimelineError{"callback not taken", "timeline t {\n callbacks { 0 = onNothing }\n}\n",
-                      "ccbItems/T.ccbi:4: timeline \"t\": callbacks: callback \"onNothing\" is not taken by testing_scenefile::Owner"},
+                      "ccbItems/T.ccbi:4: timeline \"t\": callbacks: callback \"onNothing\" is not taken by "
+                      "testing_scenefile::Owner"},
         TimelineError{"missing sound", "timeline t { sounds { 0 = \"Sounds/none.mp3\" } }\n",
                       "timeline \"t\": sounds: 0: no sound file \"Sounds/none.mp3\""},
         TimelineError{"bad gain", "timeline t { sounds { 0 = \"Sounds/tap.mp3\" gain 2 } }\n",
                       "sounds: 0: gain: expected a number from 0 to 1, got 2"},
-        TimelineError{"unknown next", "timeline t {\n next = u\n}\n", "ccbItems/T.ccbi:4: timeline \"t\": next: no timeline \"u\" in this file"},
+        TimelineError{"unknown next", "timeline t {\n next = u\n}\n",
+                      "ccbItems/T.ccbi:4: timeline \"t\": next: no timeline \"u\" in this file"},
         TimelineError{"duplicate timeline", "timeline t { }\ntimeline t { }\n",
                       "ccbItems/T.ccbi:4: timeline \"t\": a timeline of this name comes earlier in the file"},
-        TimelineError{"unknown block", "timeline t { keys { } }\n", "timeline \"t\": unknown block \"keys\" in a timeline"}),
+        TimelineError{"unknown block", "timeline t { keys { } }\n",
+                      "timeline \"t\": unknown block \"keys\" in a timeline"}),
     [](const auto& p) { return caseName(p.param.name); });
 
 }  // namespace

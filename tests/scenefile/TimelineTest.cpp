@@ -190,10 +190,10 @@ TEST_F(TimelineTest, TheDelegateHearsEveryCompletionOnceChainedOnesIncluded) {
     ASSERT_NE(load(kChain), nullptr);
     run("intro");
     frames(30 + 15 * 4);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"completed intro" + at(30), "cueLoop" + at(31), "completed loop" + at(45),
-                                                   "cueLoop" + at(46), "completed loop" + at(60), "cueLoop" + at(61),
-                                                   "completed loop" + at(75), "cueLoop" + at(76),
-                                                   "completed loop" + at(90)}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"completed intro" + at(30), "cueLoop" + at(31), "completed loop" + at(45),
+                                        "cueLoop" + at(46), "completed loop" + at(60), "cueLoop" + at(61),
+                                        "completed loop" + at(75), "cueLoop" + at(76), "completed loop" + at(90)}));
     EXPECT_EQ(manager->getRunningTimelineName(), "loop");
     EXPECT_EQ(node("box")->getPosition(), Vec2(100, 0)) << "the chained timeline has begun again";
 }
@@ -202,7 +202,8 @@ TEST_F(TimelineTest, AChainOfZeroLengthTimelinesAdvancesOncePerFrame) {
     ASSERT_NE(load(kChain), nullptr);
     run("zero");
     frames(3);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"completed zero" + at(1), "completed zero" + at(2), "completed zero" + at(3)}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"completed zero" + at(1), "completed zero" + at(2), "completed zero" + at(3)}));
 }
 
 TEST_F(TimelineTest, StartingATimelineStopsTheRunningOneWithoutANoticeAndKeepsItsValues) {

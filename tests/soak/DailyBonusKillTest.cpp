@@ -92,8 +92,9 @@ protected:
         return dir;
     }
     int play(const fs::path& data, int killAfter, const char* epoch = kEpoch) {
-        std::vector<std::string> args{gameBinary().string(), "--headless", "--data-dir", data.string(), "--run-seconds",
-                                      "9", "--seed", "5", "--start-epoch", epoch};
+        std::vector<std::string> args{gameBinary().string(), "--headless", "--data-dir", data.string(),
+                                      "--run-seconds",       "9",          "--seed",     "5",
+                                      "--start-epoch",       epoch};
         if (killAfter > 0) {
             args.push_back("--kill-after-commits");
             args.push_back(std::to_string(killAfter));

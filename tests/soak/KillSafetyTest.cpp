@@ -52,7 +52,8 @@ fs::path gameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() 
 // the defeats of each prey kind, the level (1 when absent) and the point balance. The balance
 // starts at kStartPoints and only grows in these runs (autoplay buys nothing), so a kill that
 // loses or tears its row shows as a balance gone back.
-constexpr const char* kWatched[] = {"sim\\_total\\_%", "tapCountKey\\_%", "sim\\_main\\_character\\_level", "sim\\_point"};
+constexpr const char* kWatched[] = {"sim\\_total\\_%", "tapCountKey\\_%", "sim\\_main\\_character\\_level",
+                                    "sim\\_point"};
 constexpr int kStartPoints = 120;
 constexpr const char* kTapCountPrefix = "tapCountKey_";
 
@@ -81,7 +82,8 @@ std::optional<Counters> readCounters(const fs::path& path, std::string* integrit
     sqlite3_stmt* st = nullptr;
     if (integrity) {
         *integrity = "(no answer)";
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             *integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         st = nullptr;
@@ -182,9 +184,19 @@ protected:
         std::ostringstream epoch;
         epoch.precision(12);
         epoch << kEpoch + run * kRunSpacing;
-        return {gameBinary().string(), "--headless", "--autoplay", "--seed", std::to_string(100 + run), "--data-dir",
-                (root / "data").string(), "--log", logOf(run).string(), "--run-seconds", std::to_string(runSeconds),
-                "--start-epoch", epoch.str()};
+        return {gameBinary().string(),
+                "--headless",
+                "--autoplay",
+                "--seed",
+                std::to_string(100 + run),
+                "--data-dir",
+                (root / "data").string(),
+                "--log",
+                logOf(run).string(),
+                "--run-seconds",
+                std::to_string(runSeconds),
+                "--start-epoch",
+                epoch.str()};
     }
     fs::path logOf(int run) const { return root / "logs" / ("run-" + std::to_string(run) + ".log"); }
 
@@ -248,7 +260,8 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
             if (launched) {
                 if (auto read = readCounters(store)) {
                     std::string back = wentBack(seen ? *seen : left, *read);
-                    EXPECT_EQ(back, "") << (seen ? "went down during the run:" : "the run started below what the last one left:");
+                    EXPECT_EQ(back, "") << (seen ? "went down during the run:"
+                                                 : "the run started below what the last one left:");
                     seen = std::move(read);
                     ++reads;
                 }
@@ -257,7 +270,8 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
             if (last) {
                 if (game.ended(status)) break;
             } else if (!killAt && launched && (startUp || (seen && items(*seen) >= target))) {
-                killAt = t + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
+                killAt = t + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(delay));
             }
             if (killAt && t >= *killAt) break;
             if (t >= giveUp) {
@@ -271,14 +285,19 @@ TEST_F(KillSafety, KilledRunsLeaveAWholeStoreAndNoCounterGoesBack) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         } else {
             status = game.kill();
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill: " << status;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+                << "the run ended before its kill: " << status;
         }
 
         Counters after = inspectLeftStore(run);
         EXPECT_EQ(wentBack(seen.value_or(left), after), "") << "committed values lost by the kill";
         EXPECT_EQ(wentBack(left, after), "");
         std::printf("run %2d: %-7s after %.3f s (%s), %3d reads beside it, items collected in total %d\n", run,
-                    last ? "ended" : "killed", ranFor, last ? "its end" : startUp ? "start-up" : "in play", reads, items(after));
+                    last ? "ended" : "killed", ranFor,
+                    last      ? "its end"
+                    : startUp ? "start-up"
+                              : "in play",
+                    reads, items(after));
         left = after;
         expectNoErrorLines(run);
     }
@@ -317,7 +336,8 @@ TEST_F(KillSafety, AKillAtAnyCommitOfALevelUpLeavesTheOldOrTheNewForm) {
     auto readLeft = [&]() {
         engine::UserDefault::openAt(store.string());
         auto* d = common::DataManager::getInstance();
-        Left l{d->getMainCharacterKey().asString(), d->getMainCharacterLevel(), d->getCurrentExp(), d->getTotalExpItem()};
+        Left l{d->getMainCharacterKey().asString(), d->getMainCharacterLevel(), d->getCurrentExp(),
+               d->getTotalExpItem()};
         engine::UserDefault::reset();
         return l;
     };
@@ -359,10 +379,8 @@ TEST_F(KillSafety, AKillAtAnyCommitOfALevelUpLeavesTheOldOrTheNewForm) {
     ASSERT_LT(high, 4096) << "the run collected no item";
     while (low < high && !HasFailure()) {
         const int mid = (low + high) / 2;
-        if (killedAfter(mid) >= 1)
-            high = mid;
-        else
-            low = mid + 1;
+        if (killedAfter(mid) >= 1) high = mid;
+        else low = mid + 1;
     }
     for (int commits = std::max(1, low - 2); commits <= low + 8 && !HasFailure(); ++commits) killedAfter(commits);
     EXPECT_TRUE(sawFullBar) << "no kill fell between the item and the level-up";

@@ -22,14 +22,19 @@ inline bool isErrorLine(std::string_view line) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     static constexpr std::string_view kFailures[] = {
-        "cannot",           "could not",       "can't",          "failed",         "failure",
-        "error",            "corrupt",         "unusable",       "missing",        "not found",
-        "refused",          "invalid",         "unknown",        "unsupported",    "not registered",
-        "no sprite frame",  "no sprite sheet", "no picture",     "no font",        "no body picture",
-        "no plate",         "no timeline",     "no member",      "no animation",   "no free channel",
-        "no dialog",        "no running scene", "no main game",  "no menu layer",  "not shown",
-        "already attached", "already running", "did not",        "lies outside",   "does not take",
-        "is not a ",        "out of memory",
+        "cannot",           "could not",       "can't",
+        "failed",           "failure",         "error",
+        "corrupt",          "unusable",        "missing",
+        "not found",        "refused",         "invalid",
+        "unknown",          "unsupported",     "not registered",
+        "no sprite frame",  "no sprite sheet", "no picture",
+        "no font",          "no body picture", "no plate",
+        "no timeline",      "no member",       "no animation",
+        "no free channel",  "no dialog",       "no running scene",
+        "no main game",     "no menu layer",   "not shown",
+        "already attached", "already running", "did not",
+        "lies outside",     "does not take",   "is not a ",
+        "out of memory",
     };
     return std::any_of(std::begin(kFailures), std::end(kFailures),
                        [&](std::string_view f) { return lower.find(f) != std::string::npos; });

@@ -105,9 +105,9 @@ protected:
         return dir;
     }
     int play(const fs::path& data, int killAfter, const char* taps = "quest.txt") {
-        std::vector<std::string> args{gameBinary().string(), "--headless", "--data-dir", data.string(), "--input",
-                                      (root / taps).string(), "--run-seconds", "14", "--seed", "3",
-                                      "--start-epoch", "1709640000"};
+        std::vector<std::string> args{gameBinary().string(),  "--headless",    "--data-dir", data.string(), "--input",
+                                      (root / taps).string(), "--run-seconds", "14",         "--seed",      "3",
+                                      "--start-epoch",        "1709640000"};
         if (killAfter > 0) {
             args.push_back("--kill-after-commits");
             args.push_back(std::to_string(killAfter));
@@ -165,8 +165,8 @@ TEST_F(RewardKill, ABoughtItemAndItsPriceAreKeptTogether) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "commit " << n << ": " << status;
         const int held = readInt(data / "UserDefault.sqlite", kHeld);
         const int points = readInt(data / "UserDefault.sqlite", "sim_point");
-        ASSERT_EQ(points + held * kLanternPrice, kStartPoints) << "killed after commit " << n << ": " << held
-                                                               << " held with " << points << " points";
+        ASSERT_EQ(points + held * kLanternPrice, kStartPoints)
+            << "killed after commit " << n << ": " << held << " held with " << points << " points";
         bought = held == 1;
     }
     EXPECT_TRUE(bought) << "no kill fell after the buy within " << kMaxCommits << " commits";

@@ -93,8 +93,7 @@ std::array<std::size_t, kCounts> sample() {
     c[Timers] = director.getScheduler().timerCount();
     c[Actions] = director.getActionManager().getNumberOfRunningActions();
     c[Listeners] = engine::EventDispatcher::getInstance().listenerCount();
-    for (const char* name : Notify::kAll)
-        c[Observers] += engine::NotificationCenter::getInstance().observerCount(name);
+    for (const char* name : Notify::kAll) c[Observers] += engine::NotificationCenter::getInstance().observerCount(name);
     c[Textures] = engine::Texture2D::liveCount();
     c[Frames] = engine::SpriteFrameCache::getInstance().size();
     return c;
@@ -172,7 +171,8 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         // The capture is read and emptied every hour, so it stays small itself.
         for (const std::string& line : logs.lines()) {
             ++lines;
-            if (soak::isErrorLine(line) && errors.size() < 20) errors.push_back("hour " + std::to_string(h + 1) + ": " + line);
+            if (soak::isErrorLine(line) && errors.size() < 20)
+                errors.push_back("hour " + std::to_string(h + 1) + ": " + line);
             if (line.rfind("スチル図鑑開放[", 0) == 0) formsReached.insert(line);
         }
         logs.clear();
@@ -184,16 +184,18 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
     for (int h = 0; h < kHours; ++h) {
         const Hour& hour = hours[static_cast<std::size_t>(h)];
         std::printf("%4d  %6ld  %9d", h + 1, hour.rssKb, hour.itemsCollected);
-        for (int k = 0; k < kCounts; ++k) std::printf("  %*zu", static_cast<int>(std::string(kCountNames[k]).size()), hour.peak[k]);
+        for (int k = 0; k < kCounts; ++k)
+            std::printf("  %*zu", static_cast<int>(std::string(kCountNames[k]).size()), hour.peak[k]);
         std::printf("\n");
     }
     std::printf("%zu log lines, resident memory %+.0f KB a game hour\n", lines, rssSlopeKbPerHour(hours));
 
-    EXPECT_TRUE(errors.empty()) << "first error lines:\n" << [&] {
-        std::string all;
-        for (auto& e : errors) all += "  " + e + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(errors.empty()) << "first error lines:\n"
+                                << [&] {
+                                       std::string all;
+                                       for (auto& e : errors) all += "  " + e + "\n";
+                                       return all;
+                                   }();
 
     // The raising loop went round: the questions were answered both ways (forms of both branches)
     // and the game was cleared and restarted.
@@ -202,7 +204,8 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
     EXPECT_GE(data->getTotalGameClear(), 1);
 
     // The field loop kept going all day: items were collected in every hour.
-    for (int h = 0; h < kHours; ++h) EXPECT_GT(hours[static_cast<std::size_t>(h)].itemsCollected, 0) << "hour " << h + 1;
+    for (int h = 0; h < kHours; ++h)
+        EXPECT_GT(hours[static_cast<std::size_t>(h)].itemsCollected, 0) << "hour " << h + 1;
 
     // Level, not growing: the second half of the day never goes beyond the first half's peaks
     // (with a little room for an unlucky moment). A pile-up of one timer, action, node or item

@@ -6,8 +6,8 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/io/FileUtils.h"
 
-#include <fstream>
 #include "state/StateFixture.h"
+#include <fstream>
 
 namespace {
 
@@ -87,8 +87,8 @@ TEST_F(SoundControl, PreloadsTracksThenEffectsInOrder) {
 TEST_F(SoundControl, TheGameTrackStartsAgainOnEveryRequest) {
     Sounds::playBgm();
     Sounds::playBgm();
-    EXPECT_EQ(heard(*audio), (Lines{"playBackgroundMusic Sounds/game.mp3 +loop",
-                                    "playBackgroundMusic Sounds/game.mp3 +loop"}));
+    EXPECT_EQ(heard(*audio),
+              (Lines{"playBackgroundMusic Sounds/game.mp3 +loop", "playBackgroundMusic Sounds/game.mp3 +loop"}));
     EXPECT_EQ(dm().getPlayingBgmPath(), "Sounds/game.mp3");
     EXPECT_TRUE(Sounds::isPlayBgm());
 }
@@ -171,10 +171,14 @@ TEST_F(SoundControl, EffectsFollowTheirSwitch) {
 
 TEST_F(SoundControl, NamedEffectsHaveTheirFiles) {
     const std::pair<const char*, const char*> cases[] = {
-        {"typewriter", "Sounds/typewriter.mp3"}, {"se_don", "Sounds/se_don.mp3"},
-        {"se_neko", "Sounds/se_neko.mp3"},       {"se_gatan", "Sounds/se_gatan.mp3"},
-        {"se_dosa", "Sounds/se_dosa.mp3"},       {"se_butukaru", "Sounds/se_butukaru.mp3"},
-        {"bogus", ""},                           {"", ""},
+        {"typewriter", "Sounds/typewriter.mp3"},
+        {"se_don", "Sounds/se_don.mp3"},
+        {"se_neko", "Sounds/se_neko.mp3"},
+        {"se_gatan", "Sounds/se_gatan.mp3"},
+        {"se_dosa", "Sounds/se_dosa.mp3"},
+        {"se_butukaru", "Sounds/se_butukaru.mp3"},
+        {"bogus", ""},
+        {"", ""},
         {"Sounds/se_don.mp3", ""},
     };
     for (const auto& [name, file] : cases) {

@@ -293,8 +293,8 @@ TEST_F(State, TimesPast2038AreStoredWhole) {
 
 TEST_F(State, CountersAndItemCountsStopAtTheLimits) {
     auto& store = engine::UserDefault::getInstance();
-    const char* counters[] = {"sim_total_app_launch", "sim_total_scratch", "sim_total_exp_item",
-                              "sim_total_game_clear", "sim_total_pic_book_sns_shared_count"};
+    const char* counters[] = {"sim_total_app_launch", "sim_total_scratch", "sim_total_exp_item", "sim_total_game_clear",
+                              "sim_total_pic_book_sns_shared_count"};
     for (const char* key : counters) store.setIntegerForKey(key, INT_MAX);
     dm().addTotalAppLaunch();
     dm().addTotalScratch();
@@ -337,12 +337,12 @@ TEST_F(State, TheDailyBonusFollowsTheLocalDate) {
         bool granted;
     } cases[] = {
         {"Asia/Tokyo", kNoonTokyo, true},
-        {"Asia/Tokyo", midnight - 1, true},        // 23:59:59 on the 5th
-        {"Asia/Tokyo", midnight, false},           // a new day
+        {"Asia/Tokyo", midnight - 1, true},  // 23:59:59 on the 5th
+        {"Asia/Tokyo", midnight, false},     // a new day
         {"Asia/Tokyo", midnight + 86400, false},
-        {"Asia/Tokyo", midnight - 1, true},        // the clock set back to the 5th
-        {"Asia/Tokyo", kNoonTokyo - 86400, false}, // and back to the 4th
-        {"UTC", midnight, true},                   // 15:00 UTC on the 5th
+        {"Asia/Tokyo", midnight - 1, true},          // the clock set back to the 5th
+        {"Asia/Tokyo", kNoonTokyo - 86400, false},   // and back to the 4th
+        {"UTC", midnight, true},                     // 15:00 UTC on the 5th
         {"America/Los_Angeles", kNoonTokyo, false},  // still the 4th there
     };
     for (const auto& c : cases) {

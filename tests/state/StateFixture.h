@@ -19,9 +19,9 @@ public:
 
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("orvane-state-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("orvane-state-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         dbPath = (dir / "UserDefault.sqlite").string();
@@ -35,7 +35,9 @@ protected:
         engine::Clock::getInstance().setTimeZone("");
         std::filesystem::remove_all(dir);
     }
-    static engine::Value stored(const std::string& key) { return engine::UserDefault::getInstance().getValueForKey(key); }
+    static engine::Value stored(const std::string& key) {
+        return engine::UserDefault::getInstance().getValueForKey(key);
+    }
     static void at(double epoch) { engine::Clock::getInstance().set(epoch); }
 
     std::filesystem::path dir;

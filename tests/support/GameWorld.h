@@ -24,9 +24,9 @@ namespace testsupport {
 class GameWorld {
 protected:
     void openWorld(const std::string& suite) {
-        dir = std::filesystem::temp_directory_path() /
-              ("orvane-" + suite + "-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("orvane-" + suite + "-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::FileUtils::getInstance().setWritablePath(dir.string());

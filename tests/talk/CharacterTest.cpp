@@ -81,9 +81,10 @@ TEST_F(CharacterTest, EachTypeHasItsViewAndPlate) {
         EXPECT_EQ(character->getOpacity(), 0);
         EXPECT_TRUE(character->isCascadeOpacityEnabled());
         EXPECT_FALSE(view->isCascadeOpacityEnabled());
-        for (engine::Node* part : {static_cast<engine::Node*>(view->getBody()), static_cast<engine::Node*>(view->getMe()),
-                                   static_cast<engine::Node*>(view->getMayu()), static_cast<engine::Node*>(view->getKuchi()),
-                                   view->getEtc01(), view->getEtc02(), static_cast<engine::Node*>(view->getEtc03())}) {
+        for (engine::Node* part :
+             {static_cast<engine::Node*>(view->getBody()), static_cast<engine::Node*>(view->getMe()),
+              static_cast<engine::Node*>(view->getMayu()), static_cast<engine::Node*>(view->getKuchi()),
+              view->getEtc01(), view->getEtc02(), static_cast<engine::Node*>(view->getEtc03())}) {
             ASSERT_NE(part, nullptr);
             EXPECT_EQ(part->getParent(), view);
         }
@@ -94,8 +95,9 @@ TEST_F(CharacterTest, EachTypeHasItsViewAndPlate) {
 
         log.clear();
         CharacterName* plate = CharacterName::create(c.type);
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{"CharacterName::~init", "CharacterName::~__getCharacterName [" +
-                                                                                       std::to_string(c.type) + "]"}));
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{"CharacterName::~init",
+                                            "CharacterName::~__getCharacterName [" + std::to_string(c.type) + "]"}));
         ASSERT_NE(frameNamed(c.plate), nullptr);
         EXPECT_EQ(plate->getSpriteFrame(), frameNamed(c.plate));
         plate->setVisibleCharacterName(false);
@@ -208,8 +210,7 @@ struct FadeCase {
 // Every part starts from the far end, holds for 0.3 s and reaches the target 0.3 + duration s
 // after the call.
 TEST_F(CharacterTest, FadesReachTheTargetAfterTheDelayAndDuration) {
-    const std::vector<FadeCase> cases = {
-        {"in", 0.5f, 255, 0}, {"out", 0.5f, 0, 255}, {"half, slow", 1.0f, 128, 0}};
+    const std::vector<FadeCase> cases = {{"in", 0.5f, 255, 0}, {"out", 0.5f, 0, 255}, {"half, slow", 1.0f, 128, 0}};
     for (const auto& f : cases) {
         SCOPED_TRACE(f.name);
         Character* c = make(2);
@@ -267,10 +268,14 @@ TEST_F(CharacterTest, ComposedPortraitDraws) {
         return target;
     };
     const std::vector<Look> looks = {
-        {1, "konatsu/conatu_body_02.png", "conatu"}, {2, "haruto/haruto_body_02.png", "haruto"},
-        {3, "haruka/haruka_body_02.png", "haruka"},  {4, "harutaka/taka_body_02.png", "taka"},
-        {5, "yua/yua.png", "yua"},                   {6, "teacher/teacher_body_01.png", "teacher"},
-        {7, "classmate/classmate_body_01.png", "classmate"}, {8, "spirit/spirit_body_01.png", "spirit"},
+        {1, "konatsu/conatu_body_02.png", "conatu"},
+        {2, "haruto/haruto_body_02.png", "haruto"},
+        {3, "haruka/haruka_body_02.png", "haruka"},
+        {4, "harutaka/taka_body_02.png", "taka"},
+        {5, "yua/yua.png", "yua"},
+        {6, "teacher/teacher_body_01.png", "teacher"},
+        {7, "classmate/classmate_body_01.png", "classmate"},
+        {8, "spirit/spirit_body_01.png", "spirit"},
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.type);
@@ -294,7 +299,8 @@ TEST_F(CharacterTest, ComposedPortraitDraws) {
         const int x = spirit ? 200 : 168, y = spirit ? 152 : 280;
         const engine::Color4B calmEye = calm->getPixel(x, y), happyEye = happy->getPixel(x, y);
         EXPECT_EQ(calmEye.a, 255);
-        EXPECT_GT(std::abs(calmEye.r - happyEye.r) + std::abs(calmEye.g - happyEye.g) + std::abs(calmEye.b - happyEye.b), 60);
+        EXPECT_GT(
+            std::abs(calmEye.r - happyEye.r) + std::abs(calmEye.g - happyEye.g) + std::abs(calmEye.b - happyEye.b), 60);
         c->removeFromParent();
     }
 }

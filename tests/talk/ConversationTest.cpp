@@ -131,7 +131,8 @@ public:
             if (auto* plate = dynamic_cast<common::CharacterName*>(child); plate && plate->isVisible())
                 for (int type = 0; type <= 8; ++type) {
                     std::string frameName = common::CharacterName::plateFrame(type);
-                    if (plate->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName)))
+                    if (plate->isFrameDisplayed(
+                            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName)))
                         return frameName;
                 }
         return "";
@@ -210,9 +211,7 @@ TEST_F(ConversationTest, FadesBetweenLines) {
         EXPECT_NEAR(when([&] { return layer->getCover()->getOpacity() == 255; }, tapped), 2.0, kTol);
         EXPECT_NEAR(when([&] { return linesStarted() == 2; }, tapped), c.nextLineAfter, kTol);
         EXPECT_EQ(layer->getCover()->getColor(), c.coverAtNextLine);
-        if (c.opaqueAtNextLine) {
-            EXPECT_EQ(layer->getCover()->getOpacity(), 255);
-        }
+        if (c.opaqueAtNextLine) { EXPECT_EQ(layer->getCover()->getOpacity(), 255); }
         EXPECT_LT(when([&] { return layer->getCover()->getOpacity() == 0; }, tapped), c.nextLineAfter + 2.0 + kTol);
         advance();
         ASSERT_TRUE(runUntil([&] { return !attached(); }, 3));
@@ -225,9 +224,9 @@ TEST_F(ConversationTest, FadesBetweenLines) {
 // plate; "nameNoneFlag" shows the nameless plate.
 TEST_F(ConversationTest, NamePlateCarriesOverLineToLine) {
     open("plates");
-    const std::vector<std::string> expected = {
-        common::CharacterName::plateFrame(1), common::CharacterName::plateFrame(3), "",
-        common::CharacterName::plateFrame(0), ""};
+    const std::vector<std::string> expected = {common::CharacterName::plateFrame(1),
+                                               common::CharacterName::plateFrame(3), "",
+                                               common::CharacterName::plateFrame(0), ""};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
         ASSERT_TRUE(runUntil([&] { return linesStarted() == i + 1; }, 10));
@@ -347,13 +346,34 @@ TEST_F(ConversationTest, SkipInEveryStateClosesOnceWithTagZero) {
     const std::vector<SkipCase> cases = {
         {"opening", [](ConversationTest& t) { t.seconds(1.2); }},
         {"before the first line", [](ConversationTest& t) { t.seconds(1.8); }},
-        {"stage wait", [&](ConversationTest& t) { untilLines(t, 1); t.seconds(0.4); }},
-        {"revealing", [&](ConversationTest& t) { untilLines(t, 1); t.seconds(1.3); }},
+        {"stage wait",
+         [&](ConversationTest& t) {
+             untilLines(t, 1);
+             t.seconds(0.4);
+         }},
+        {"revealing",
+         [&](ConversationTest& t) {
+             untilLines(t, 1);
+             t.seconds(1.3);
+         }},
         {"complete", [](ConversationTest& t) { ASSERT_TRUE(t.runUntil([&] { return t.lineComplete(); }, 10)); }},
-        {"black fade", [](ConversationTest& t) { t.advance(); t.seconds(1.0); }},
-        {"held in black", [](ConversationTest& t) { t.advance(); t.seconds(2.2); }},
+        {"black fade",
+         [](ConversationTest& t) {
+             t.advance();
+             t.seconds(1.0);
+         }},
+        {"held in black",
+         [](ConversationTest& t) {
+             t.advance();
+             t.seconds(2.2);
+         }},
         {"white fade",
-         [&](ConversationTest& t) { t.advance(); untilLines(t, 2); t.advance(); t.seconds(0.6); }},
+         [&](ConversationTest& t) {
+             t.advance();
+             untilLines(t, 2);
+             t.advance();
+             t.seconds(0.6);
+         }},
         {"end action hold",
          [&](ConversationTest& t) {
              t.advance();
@@ -458,7 +478,10 @@ TEST_F(ConversationTest, StartingMarksTheStoryOpenedAndReportsIt) {
 TEST_F(ConversationTest, TapOutsideTheTextBoxDoesNothing) {
     int beneath = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch*) { ++beneath; return true; };
+    listener->onTouchBegan = [&](engine::Touch*) {
+        ++beneath;
+        return true;
+    };
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, owner);
     TypewriterLayer* layer = open("stage");
     ASSERT_TRUE(runUntil([&] { return lineComplete() && layer->isTouchEnabled(); }, 5));
@@ -501,7 +524,8 @@ TEST_F(ConversationTest, TextBoxPlacementFollowsTheWindowShape) {
 // ready-for-a-tap of the old line must not let a further tap start the new line again.
 TEST_F(ConversationTest, StaleEndOfLineDoesNotStartALineTwice) {
     open("stale_touch");
-    ASSERT_TRUE(runUntil([&] { return node() && node()->getCurrentLabel() && node()->getCurrentLabel()->isVisible(); }, 5));
+    ASSERT_TRUE(
+        runUntil([&] { return node() && node()->getCurrentLabel() && node()->getCurrentLabel()->isVisible(); }, 5));
     seconds(0.3);
     tapText();  // completes line 1; its exit holds taps for 0.5 s, but the tap gave touch back
     seconds(0.1);

@@ -99,7 +99,8 @@ TEST_F(ShippedTalks, EveryConversationClosesOnceWhenSkippedAtASeededMoment) {
         TypewriterLayer* talk = play(key);
         ASSERT_NE(talk, nullptr);
         engine::RefPtr<TypewriterLayer> keep(talk);
-        const double moment = engine::Random::getInstance().nextInt(0, 1000) / 1000.0 * (2.0 + 2.0 * talk->getLineCount());
+        const double moment =
+            engine::Random::getInstance().nextInt(0, 1000) / 1000.0 * (2.0 + 2.0 * talk->getLineCount());
         Autoplay::getInstance().start();
         seconds(moment);
         Autoplay::getInstance().stop();
@@ -112,8 +113,8 @@ TEST_F(ShippedTalks, EveryConversationClosesOnceWhenSkippedAtASeededMoment) {
 // A key the file lacks stops the game before it starts: a message on stderr and exit status 2.
 TEST_F(ShippedTalks, UnknownKeyIsAClearErrorWithExitStatusTwo) {
     const std::string game = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvane";
-    const std::string command = game + " --headless --data-dir " + (dir / "data").string() +
-                                " --talk no_such_conversation 2>&1";
+    const std::string command =
+        game + " --headless --data-dir " + (dir / "data").string() + " --talk no_such_conversation 2>&1";
     FILE* out = ::popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string text;

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineReset.h"
-#include "support/GameWorld.h"
-#include "support/SceneDriver.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "engine/audio/Audio.h"
@@ -33,6 +30,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineReset.h"
+#include "support/GameWorld.h"
+#include "support/SceneDriver.h"
 
 namespace talk_test {
 

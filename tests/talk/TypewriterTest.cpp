@@ -74,7 +74,9 @@ TEST_F(TypewriterTest, LinesCompleteOnTheFrameTheirCharacterCountGives) {
     const std::vector<LineCase> cases = {
         {"one letter", "A"},
         {"ascii", "Hi!"},
-        {"mixed utf-8", "\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\xA6 \xE3\x82\xA2\xE3\x82\xA4\xE3\x83\x86\xE3\x83\xA0" "\xE2\x80\x9D"},
+        {"mixed utf-8", "\xE2\x80\x9C"
+                        "Caf\xC3\xA9\xE2\x80\xA6 \xE3\x82\xA2\xE3\x82\xA4\xE3\x83\x86\xE3\x83\xA0"
+                        "\xE2\x80\x9D"},
         {"line break", "Good\nnight"},
         {"shipped still line", shipped},
     };

@@ -74,21 +74,20 @@ TEST_P(ButtonGestureTest, TellsItsHandlerThePhases) {
     const Gesture& g = GetParam();
     make(g.inView);
     button->setEnabled(g.enabled);
-    if (g.from == g.to)
-        tap(g.from);
-    else
-        swipe(g.from, g.to, 4);
+    if (g.from == g.to) tap(g.from);
+    else swipe(g.from, g.to, 4);
     EXPECT_EQ(phases(seen), g.heard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, ButtonGestureTest,
-    ::testing::Values(Gesture{"Tap", false, true, {100, 100}, {100, 100}, "began ended"},
-                      Gesture{"ReleasedOutside", false, true, {100, 100}, {100, 160}, "began moved moved moved moved cancelled"},
-                      Gesture{"Disabled", false, false, {100, 100}, {100, 100}, ""},
-                      Gesture{"Missed", false, true, {150, 100}, {150, 100}, ""},
-                      Gesture{"TapInAView", true, true, {100, 100}, {100, 100}, "began ended"},
-                      Gesture{"DragInAView", true, true, {100, 100}, {100, 140}, "began moved cancelled"}),
+    ::testing::Values(
+        Gesture{"Tap", false, true, {100, 100}, {100, 100}, "began ended"},
+        Gesture{"ReleasedOutside", false, true, {100, 100}, {100, 160}, "began moved moved moved moved cancelled"},
+        Gesture{"Disabled", false, false, {100, 100}, {100, 100}, ""},
+        Gesture{"Missed", false, true, {150, 100}, {150, 100}, ""},
+        Gesture{"TapInAView", true, true, {100, 100}, {100, 100}, "began ended"},
+        Gesture{"DragInAView", true, true, {100, 100}, {100, 140}, "began moved cancelled"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

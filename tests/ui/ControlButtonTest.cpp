@@ -1,7 +1,7 @@
 // The button control: events in order along a touch's path, looks per state, zoom while
 // pressed, and the touches it must not claim.
-#include "UiFixture.h"
 #include "engine/ui/ControlButton.h"
+#include "UiFixture.h"
 
 using namespace engine;
 using namespace testing_ui;
@@ -43,7 +43,7 @@ protected:
 
 struct PathCase {
     const char* name;
-    char end;  // 'e' ended, 'c' cancelled
+    char end;                  // 'e' ended, 'c' cancelled
     std::vector<Vec2> points;  // began, moves..., last = end point
     std::vector<std::string> expected;
 };
@@ -66,13 +66,16 @@ const Vec2 kIn{100, 100}, kIn2{110, 105}, kOut{200, 100};
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ButtonPathTest,
-    ::testing::Values(PathCase{"tap", 'e', {kIn, kIn}, {"down", "up-inside"}},
-                      PathCase{"drag inside", 'e', {kIn, kIn2, kIn2}, {"down", "drag-inside", "up-inside"}},
-                      PathCase{"drag out and release", 'e', {kIn, kIn2, kOut, kOut, kOut},
-                               {"down", "drag-inside", "drag-exit", "drag-outside", "up-outside"}},
-                      PathCase{"out and back", 'e', {kIn, kOut, kIn2, kIn2}, {"down", "drag-exit", "drag-enter", "up-inside"}},
-                      PathCase{"cancelled", 'c', {kIn, kIn2, kIn2}, {"down", "drag-inside", "cancel"}},
-                      PathCase{"down outside", 'e', {kOut, kIn, kIn}, {}}),
+    ::testing::Values(
+        PathCase{"tap", 'e', {kIn, kIn}, {"down", "up-inside"}},
+        PathCase{"drag inside", 'e', {kIn, kIn2, kIn2}, {"down", "drag-inside", "up-inside"}},
+        PathCase{"drag out and release",
+                 'e',
+                 {kIn, kIn2, kOut, kOut, kOut},
+                 {"down", "drag-inside", "drag-exit", "drag-outside", "up-outside"}},
+        PathCase{"out and back", 'e', {kIn, kOut, kIn2, kIn2}, {"down", "drag-exit", "drag-enter", "up-inside"}},
+        PathCase{"cancelled", 'c', {kIn, kIn2, kIn2}, {"down", "drag-inside", "cancel"}},
+        PathCase{"down outside", 'e', {kOut, kIn, kIn}, {}}),
     [](const ::testing::TestParamInfo<PathCase>& p) {
         std::string n = p.param.name;
         for (char& ch : n)
@@ -163,7 +166,8 @@ struct Owner : Ref {
 
 TEST_F(ControlButtonTest, TargetHandlerMayRemoveTheButton) {
     Owner owner;
-    button->addTargetWithActionForControlEvents(&owner, static_cast<Control::Handler>(&Owner::onTap), E::TOUCH_UP_INSIDE);
+    button->addTargetWithActionForControlEvents(&owner, static_cast<Control::Handler>(&Owner::onTap),
+                                                E::TOUCH_UP_INSIDE);
     tap(kIn);
     EXPECT_EQ(owner.taps, 1);
     frames(1);
@@ -173,10 +177,9 @@ TEST_F(ControlButtonTest, TargetHandlerMayRemoveTheButton) {
 
 TEST_F(ControlButtonTest, TitleUsesTheDefaultFontAndSizesTheButton) {
     writePNG("fonts/f.png", 16, 16, [](int, int) { return testing_render::rgb(255, 255, 255); });
-    writeText("fonts/f.fnt",
-              "info size=20\ncommon lineHeight=20 base=16\npage id=0 file=\"f.png\"\n"
-              "char id=79 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12\n"
-              "char id=75 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12\n");
+    writeText("fonts/f.fnt", "info size=20\ncommon lineHeight=20 base=16\npage id=0 file=\"f.png\"\n"
+                             "char id=79 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12\n"
+                             "char id=75 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12\n");
     ControlButton::setDefaultTitleFont("fonts/f.fnt");
     ControlButton* b = ControlButton::create("OK", Sprite::create("box.png"));
     ControlButton::setDefaultTitleFont("");

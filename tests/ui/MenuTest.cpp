@@ -1,7 +1,7 @@
 // Menus: item callbacks on release, selected and disabled looks, and menu items inside a
 // scroll view tapped versus dragged.
-#include "UiFixture.h"
 #include "engine/ui/Menu.h"
+#include "UiFixture.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "engine/ui/ScrollView.h"

@@ -1,8 +1,8 @@
 // The scroll view: offsets, bounce, deceleration, touches only inside the view, and a child
 // button that gets a tap but not a drag.
+#include "engine/ui/ScrollView.h"
 #include "UiFixture.h"
 #include "engine/ui/ControlButton.h"
-#include "engine/ui/ScrollView.h"
 
 using namespace engine;
 using namespace testing_ui;

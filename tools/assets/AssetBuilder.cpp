@@ -80,10 +80,8 @@ public:
             if (fresh && it->second.outputs != j.outputs) fresh = false;
             for (const std::string& o : j.outputs)
                 if (fresh && !fs::exists(_opt.outDir / o)) fresh = false;
-            if (fresh)
-                ++_report.upToDate;
-            else
-                todo.push_back(&j);
+            if (fresh) ++_report.upToDate;
+            else todo.push_back(&j);
         }
         runJobs(todo);
 
@@ -145,11 +143,11 @@ private:
     std::string hashJob(Job& j) {
         ContentHash h;
         switch (j.kind) {
-            case Kind::Copy: h.field(kCopyVersion); break;
-            case Kind::Picture: h.field(kPictureVersion); break;
-            case Kind::Sheet: h.field(kSheetVersion); break;
-            case Kind::Font: h.field(kFontVersion); break;
-            case Kind::Sound: h.field(kSoundVersion); break;
+        case Kind::Copy: h.field(kCopyVersion); break;
+        case Kind::Picture: h.field(kPictureVersion); break;
+        case Kind::Sheet: h.field(kSheetVersion); break;
+        case Kind::Font: h.field(kFontVersion); break;
+        case Kind::Sound: h.field(kSoundVersion); break;
         }
         for (const fs::path& p : j.inputs) h.field(p.generic_string()).field(contentHash(p));
         h.field(j.extra);
@@ -213,7 +211,8 @@ private:
                 j.extra = endsWith(f, ".jpg.svg") ? "jpeg " + std::to_string(kJpegQuality) : "png";
                 addJob(std::move(j));
             } else if (endsWith(f, ".svg")) {
-                _report.errors.push_back(src + ": name it NAME.png.svg or NAME.jpg.svg, or put it in a NAME.sheet folder");
+                _report.errors.push_back(src +
+                                         ": name it NAME.png.svg or NAME.jpg.svg, or put it in a NAME.sheet folder");
             } else if (!endsWith(f, ".md") && !endsWith(f, ".txt")) {
                 // A stray file (a preview someone saved) is no source; it must not stop the build.
                 _report.warnings.push_back(src + ": not an SVG source, skipped");
@@ -222,8 +221,7 @@ private:
         for (const auto& [folder, files] : sheetFolders) {
             std::vector<fs::path> inputs;
             for (const std::string& f : files) {
-                if (endsWith(f, ".svg"))
-                    inputs.push_back(root / f);
+                if (endsWith(f, ".svg")) inputs.push_back(root / f);
                 else if (!endsWith(f, ".md") && !endsWith(f, ".txt"))
                     _report.warnings.push_back("art/pictures/" + f + ": not an SVG source, skipped");
             }
@@ -268,7 +266,8 @@ private:
             std::getline(ls >> std::ws, value);
             while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.pop_back();
             if (key == "output") output = value;
-            else if (key == "font") j.font.fontFiles.push_back(fs::path(value).is_absolute() ? value : (dir / value).string());
+            else if (key == "font")
+                j.font.fontFiles.push_back(fs::path(value).is_absolute() ? value : (dir / value).string());
             else if (key == "size") j.font.size = std::atoi(value.c_str());
             else if (key == "text") textFiles.push_back(value);
             else {
@@ -339,11 +338,11 @@ private:
         std::stable_sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) {
             auto weight = [](Kind k) {
                 switch (k) {
-                    case Kind::Sound: return 0;
-                    case Kind::Font: return 1;
-                    case Kind::Sheet: return 2;
-                    case Kind::Picture: return 3;
-                    case Kind::Copy: return 4;
+                case Kind::Sound: return 0;
+                case Kind::Font: return 1;
+                case Kind::Sheet: return 2;
+                case Kind::Picture: return 3;
+                case Kind::Copy: return 4;
                 }
                 return 5;
             };
@@ -384,37 +383,37 @@ private:
 
     void execute(Job& j, unsigned worker) {
         switch (j.kind) {
-            case Kind::Copy: {
-                auto bytes = readFile(j.inputs[0]);
-                if (!bytes) j.error = "cannot read the file";
-                else j.made.emplace_back(j.outputs[0], std::move(*bytes));
+        case Kind::Copy: {
+            auto bytes = readFile(j.inputs[0]);
+            if (!bytes) j.error = "cannot read the file";
+            else j.made.emplace_back(j.outputs[0], std::move(*bytes));
+            break;
+        }
+        case Kind::Picture: {
+            SvgDocument doc;
+            Image img;
+            std::string bytes;
+            if (!doc.load(j.inputs[0].string(), j.error) || !doc.render(img, j.error)) break;
+            bool ok = endsWith(j.outputs[0], ".jpg") ? img.encodeJpeg(bytes, kJpegQuality, j.error)
+                                                     : img.encodePng(bytes, j.error);
+            if (ok) j.made.emplace_back(j.outputs[0], std::move(bytes));
+            break;
+        }
+        case Kind::Sheet: runSheet(j); break;
+        case Kind::Font: runFont(j); break;
+        case Kind::Sound: {
+            auto text = readFile(j.inputs[0]);
+            SoundRecipe recipe;
+            std::string mp3;
+            if (!text) {
+                j.error = "cannot read the file";
                 break;
             }
-            case Kind::Picture: {
-                SvgDocument doc;
-                Image img;
-                std::string bytes;
-                if (!doc.load(j.inputs[0].string(), j.error) || !doc.render(img, j.error)) break;
-                bool ok = endsWith(j.outputs[0], ".jpg") ? img.encodeJpeg(bytes, kJpegQuality, j.error)
-                                                         : img.encodePng(bytes, j.error);
-                if (ok) j.made.emplace_back(j.outputs[0], std::move(bytes));
-                break;
-            }
-            case Kind::Sheet: runSheet(j); break;
-            case Kind::Font: runFont(j); break;
-            case Kind::Sound: {
-                auto text = readFile(j.inputs[0]);
-                SoundRecipe recipe;
-                std::string mp3;
-                if (!text) {
-                    j.error = "cannot read the file";
-                    break;
-                }
-                if (!SoundRecipe::parse(*text, recipe, j.error)) break;
-                fs::path work = _opt.stateFile.parent_path() / "assets-work" / ("w" + std::to_string(worker));
-                if (SoundSynth::render(recipe, work.string(), mp3, j.error)) j.made.emplace_back(j.outputs[0], mp3);
-                break;
-            }
+            if (!SoundRecipe::parse(*text, recipe, j.error)) break;
+            fs::path work = _opt.stateFile.parent_path() / "assets-work" / ("w" + std::to_string(worker));
+            if (SoundSynth::render(recipe, work.string(), mp3, j.error)) j.made.emplace_back(j.outputs[0], mp3);
+            break;
+        }
         }
     }
 

@@ -28,9 +28,9 @@ struct BuildOptions {
 };
 
 struct BuildReport {
-    int upToDate = 0;  // jobs skipped
-    int built = 0;     // jobs run successfully
-    int removed = 0;   // stale outputs deleted
+    int upToDate = 0;                       // jobs skipped
+    int built = 0;                          // jobs run successfully
+    int removed = 0;                        // stale outputs deleted
     std::vector<std::string> builtOutputs;  // relative to outDir
     std::vector<std::string> errors;        // "SOURCE: what is wrong", one per fault
     std::vector<std::string> warnings;      // files under art/ that are no source (skipped)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
 #include <ft2build.h>
+#include <tuple>
 #include FT_FREETYPE_H
 
 #include "tools/assets/Image.h"
@@ -177,7 +177,8 @@ bool packPages(std::vector<Glyph>& list, const FontSettings& settings, std::vect
 }
 
 // Every page has the size of the largest, as BMFont readers expect one scaleW x scaleH.
-std::vector<Image> drawPages(const std::vector<Glyph>& list, const std::vector<PackSize>& pageSizes, PackSize& pageSize) {
+std::vector<Image> drawPages(const std::vector<Glyph>& list, const std::vector<PackSize>& pageSizes,
+                             PackSize& pageSize) {
     pageSize = {0, 0};
     for (const PackSize& s : pageSizes) pageSize = {std::max(pageSize.w, s.w), std::max(pageSize.h, s.h)};
     std::vector<Image> pictures(pageSizes.size(), Image(pageSize.w, pageSize.h));
@@ -224,8 +225,8 @@ bool writeFont(const Rendered& r, const FontSettings& settings, const std::vecto
     for (const Glyph& g : r.list) {
         std::snprintf(line, sizeof line,
                       "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=%d chnl=15\n",
-                      static_cast<unsigned>(g.id), g.w ? g.at.x : 0, g.h ? g.at.y : 0, g.w, g.h, g.xoffset,
-                      g.yoffset, g.xadvance, g.page);
+                      static_cast<unsigned>(g.id), g.w ? g.at.x : 0, g.h ? g.at.y : 0, g.w, g.h, g.xoffset, g.yoffset,
+                      g.xadvance, g.page);
         fnt += line;
     }
     if (!r.kernings.empty()) {

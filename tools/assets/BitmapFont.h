@@ -14,13 +14,13 @@ struct FontSettings {
     // OpenType or TrueType files: the first holds the look and the line metrics; a character it
     // lacks is taken from the next that has it (symbols such as arrows), on the same baseline.
     std::vector<std::string> fontFiles;
-    int size = 40;         // pixels per em; the BMFont "size"
-    int spacing = 2;       // gap between glyphs in a page
+    int size = 40;    // pixels per em; the BMFont "size"
+    int spacing = 2;  // gap between glyphs in a page
     int maxPage = 1024;
 };
 
 struct FontOutput {
-    std::string fnt;                                // the .fnt text
+    std::string fnt;                                         // the .fnt text
     std::vector<std::pair<std::string, std::string>> pages;  // file name, PNG bytes
 };
 

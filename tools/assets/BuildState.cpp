@@ -37,9 +37,7 @@ void BuildState::load(const std::filesystem::path& file) {
             try {
                 s.size = std::stoull(f[1]);
                 s.mtime = std::stoll(f[2]);
-            } catch (...) {
-                continue;
-            }
+            } catch (...) { continue; }
             s.hash = f[3];
             sources[f[4]] = s;
         } else if (f.size() >= 3 && f[0] == "job") {

@@ -19,9 +19,8 @@ std::optional<std::string> readFile(const fs::path& path) {
 
 fs::path tempSibling(const fs::path& path) {
     static std::atomic<unsigned> counter{0};
-    return path.parent_path() /
-           ("." + path.filename().string() + ".tmp" + std::to_string(getpid()) + "-" +
-            std::to_string(counter.fetch_add(1)));
+    return path.parent_path() / ("." + path.filename().string() + ".tmp" + std::to_string(getpid()) + "-" +
+                                 std::to_string(counter.fetch_add(1)));
 }
 
 bool writeFileAtomic(const fs::path& path, const std::string& bytes, std::string& error) {

@@ -54,9 +54,9 @@ bool Image::encodePng(std::string& bytes, std::string& error) const {
         error = "empty picture";
         return false;
     }
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(_px.data())), CAIRO_FORMAT_ARGB32, _w, _h,
-        stride());
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(_px.data())),
+                                            CAIRO_FORMAT_ARGB32, _w, _h, stride());
     cairo_status_t st = cairo_surface_write_to_png_stream(s, appendToString, &bytes);
     cairo_surface_destroy(s);
     if (st != CAIRO_STATUS_SUCCESS) {

@@ -71,8 +71,8 @@ std::optional<std::vector<PixelRect>> RectPacker::pack(const std::vector<PackSiz
     return placed;
 }
 
-std::optional<std::pair<PackSize, std::vector<PixelRect>>> RectPacker::packSmallest(
-    const std::vector<PackSize>& sizes, int maxSide, int padding) {
+std::optional<std::pair<PackSize, std::vector<PixelRect>>> RectPacker::packSmallest(const std::vector<PackSize>& sizes,
+                                                                                    int maxSide, int padding) {
     std::vector<PackSize> bins;
     for (int w = 64; w <= maxSide; w *= 2)
         for (int h = 64; h <= maxSide; h *= 2) bins.push_back({w, h});

@@ -22,8 +22,8 @@ public:
                                                       int padding);
     // Tries bins from 64 x 64 up to maxSide x maxSide (powers of two, smallest area first, wider
     // before taller) and returns the first that holds everything, with its places.
-    static std::optional<std::pair<PackSize, std::vector<PixelRect>>> packSmallest(
-        const std::vector<PackSize>& sizes, int maxSide, int padding);
+    static std::optional<std::pair<PackSize, std::vector<PixelRect>>> packSmallest(const std::vector<PackSize>& sizes,
+                                                                                   int maxSide, int padding);
 };
 
 }  // namespace assets

@@ -120,8 +120,7 @@ std::vector<float> SoundSynth::levelled(std::vector<float> mix, bool music, doub
     return mix;
 }
 
-bool SoundSynth::render(const SoundRecipe& recipe, const std::string& workDir, std::string& mp3,
-                        std::string& error) {
+bool SoundSynth::render(const SoundRecipe& recipe, const std::string& workDir, std::string& mp3, std::string& error) {
     std::error_code ec;
     fs::remove_all(workDir, ec);
     fs::create_directories(workDir, ec);
@@ -154,8 +153,9 @@ bool SoundSynth::render(const SoundRecipe& recipe, const std::string& workDir, s
             // -R seeds sox's noise generators the same way each run and -D turns its dither off:
             // the same recipe then gives the same bytes.
             std::string file = workDir + "/n" + std::to_string(counter++) + ".raw";
-            std::vector<std::string> argv = {"sox", "-R", "-D", "-n", "-r", std::to_string(kRate), "-c", "1", "-b", "16",
-                                             "-e", "signed-integer", "-L", "-t", "raw", file};
+            std::vector<std::string> argv = {"sox", "-R", "-D",  "-n", "-r", std::to_string(kRate),
+                                             "-c",  "1",  "-b",  "16", "-e", "signed-integer",
+                                             "-L",  "-t", "raw", file};
             argv.insert(argv.end(), args.begin(), args.end());
             ProcessResult r = runProcess(argv);
             if (r.exitCode != 0) {
@@ -213,8 +213,8 @@ bool SoundSynth::render(const SoundRecipe& recipe, const std::string& workDir, s
     fs::create_directories(workDir, ec);
     std::string wav = workDir + "/mix.wav", outFile = workDir + "/out.mp3";
     if (!writeFileAtomic(wav, wavFile(mix), error)) return false;
-    ProcessResult r = runProcess({"lame", "--quiet", "--noreplaygain", "-m", "m", "--cbr", "-b",
-                                  recipe.music ? "112" : "96", wav, outFile});
+    ProcessResult r = runProcess(
+        {"lame", "--quiet", "--noreplaygain", "-m", "m", "--cbr", "-b", recipe.music ? "112" : "96", wav, outFile});
     auto bytes = readFile(outFile);
     fs::remove_all(workDir, ec);
     if (r.exitCode != 0 || !bytes || bytes->empty()) {

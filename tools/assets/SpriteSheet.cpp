@@ -12,8 +12,7 @@ namespace assets {
 namespace {
 void widenToParity(int& start, int& len, int total) {
     if ((len - total) % 2 == 0) return;
-    if (start + len < total)
-        ++len;
+    if (start + len < total) ++len;
     else if (start > 0) {
         --start;
         ++len;

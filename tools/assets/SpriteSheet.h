@@ -19,8 +19,8 @@ struct SheetFrame {
 
 struct PlacedFrame {
     std::string name;
-    PixelRect frame;       // in the sheet
-    PixelRect colorRect;   // the trimmed part inside the source, y down
+    PixelRect frame;      // in the sheet
+    PixelRect colorRect;  // the trimmed part inside the source, y down
     int sourceW = 0, sourceH = 0;
     double offsetX = 0, offsetY = 0;  // y up
 };

@@ -90,9 +90,8 @@ bool SvgDocument::render(Image& out, std::string& error) const {
 
 bool SvgDocument::renderFrame(const SvgFrame& frame, Image& out, std::string& error) const {
     out = Image(frame.rect.w, frame.rect.h);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
-                                                             CAIRO_FORMAT_ARGB32, out.width(), out.height(),
-                                                             out.stride());
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(out.data()), CAIRO_FORMAT_ARGB32, out.width(), out.height(), out.stride());
     cairo_t* cr = cairo_create(s);
     cairo_translate(cr, -frame.rect.x, -frame.rect.y);
     RsvgRectangle viewport{0, 0, static_cast<double>(_w), static_cast<double>(_h)};
@@ -104,8 +103,8 @@ bool SvgDocument::renderFrame(const SvgFrame& frame, Image& out, std::string& er
     cairo_surface_flush(s);
     cairo_surface_destroy(s);
     if (!ok) {
-        error = std::string("librsvg cannot render ") + (frame.name.empty() ? "it" : "\"" + frame.name + "\"") +
-                ": " + (gerr ? gerr->message : "unknown error");
+        error = std::string("librsvg cannot render ") + (frame.name.empty() ? "it" : "\"" + frame.name + "\"") + ": " +
+                (gerr ? gerr->message : "unknown error");
         if (gerr) g_error_free(gerr);
         return false;
     }

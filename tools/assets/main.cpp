@@ -10,11 +10,10 @@
 
 namespace {
 int usage() {
-    std::fprintf(stderr,
-                 "usage: orvane-assets --source DIR --out DIR [--state FILE] [--jobs N] [--verbose]\n"
-                 "  --source  the folder holding Resources/ and art/\n"
-                 "  --out     the resource tree to write\n"
-                 "  --state   the stamp file of the last run (default: OUT/../assets-state.txt)\n");
+    std::fprintf(stderr, "usage: orvane-assets --source DIR --out DIR [--state FILE] [--jobs N] [--verbose]\n"
+                         "  --source  the folder holding Resources/ and art/\n"
+                         "  --out     the resource tree to write\n"
+                         "  --state   the stamp file of the last run (default: OUT/../assets-state.txt)\n");
     return 2;
 }
 }  // namespace

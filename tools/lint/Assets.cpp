@@ -23,12 +23,12 @@ namespace lint {
 namespace {
 
 bool isFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isFolder(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -236,7 +236,6 @@ const std::string* Assets::undecodable(const std::string& picture, const std::st
     return it->second ? &*it->second : nullptr;
 }
 
-
 void Assets::checkSound(Report& report, const std::string& file, const std::string& path, const std::string& sound) {
     if (!folderExists(parentFolder(sound))) return;
     if (find(sound).empty() && !pending("file", sound)) report.error(file, path, "no sound \"" + sound + "\"");
@@ -276,8 +275,9 @@ const std::set<std::string>* Assets::sheetFrames(Report& report, const std::stri
     const engine::Value& meta = root["metadata"];
     std::string picture = folderOf(sheet) + meta["textureFileName"].asString();
     if (meta["textureFileName"].asString().empty())
-        picture = meta["realTextureFileName"].asString().empty() ? sheet.substr(0, sheet.rfind('.')) + ".png"
-                                                                 : folderOf(sheet) + meta["realTextureFileName"].asString();
+        picture = meta["realTextureFileName"].asString().empty()
+                      ? sheet.substr(0, sheet.rfind('.')) + ".png"
+                      : folderOf(sheet) + meta["realTextureFileName"].asString();
     std::string picturePath = find(picture);
     if (picturePath.empty()) {
         report.error(sheet, "metadata", "no picture \"" + picture + "\" for the sheet: none of its frames shows");
@@ -306,7 +306,8 @@ const std::set<std::string>* Assets::sheetFrames(Report& report, const std::stri
 void Assets::checkFrame(Report& report, const std::string& file, const std::string& path, const std::string& sheet,
                         const std::string& frame) {
     const std::set<std::string>* frames = sheetFrames(report, sheet);
-    if (frames && !frames->count(frame) && !pending("frame", frame)) report.error(file, path, "no frame \"" + frame + "\" in " + sheet);
+    if (frames && !frames->count(frame) && !pending("frame", frame))
+        report.error(file, path, "no frame \"" + frame + "\" in " + sheet);
 }
 
 void Assets::addText(const std::string& file, const std::string& path, const std::string& text) {
@@ -325,7 +326,7 @@ const std::set<char32_t>* Assets::fontGlyphs() {
         font = engine::BitmapFont::parse(text, kFont);
         if (!font) {
             _fontErrors.emplace_back("(file)", "cannot be read: " + readers.why(kFont, "not a bitmap font") +
-                                              " (every label would be empty)");
+                                                   " (every label would be empty)");
             return nullptr;
         }
     }
@@ -379,8 +380,9 @@ void Assets::checkGlyphs(Report& report) {
             if (!list.empty()) list += ", ";
             list += "\"" + utf8(cp) + "\" (" + code + ")";
         }
-        report.error(t.file, t.path, (missing.size() == 1 ? "character " : "characters ") + list +
-                                         (missing.size() == 1 ? " is" : " are") + " not in the font " + kFont);
+        report.error(t.file, t.path,
+                     (missing.size() == 1 ? "character " : "characters ") + list +
+                         (missing.size() == 1 ? " is" : " are") + " not in the font " + kFont);
     }
 }
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <regex>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/lint/Report.h"
@@ -86,7 +86,7 @@ private:
     std::optional<std::optional<std::set<char32_t>>> _glyphs;
     std::map<char32_t, int> _advances;
     std::vector<std::pair<std::string, std::string>> _fontErrors;  // where, what
-    std::map<std::string, std::optional<std::string>> _decoded;     // full path -> why it does not decode
+    std::map<std::string, std::optional<std::string>> _decoded;    // full path -> why it does not decode
     std::vector<ShownText> _texts;
 };
 

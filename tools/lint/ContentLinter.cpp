@@ -133,10 +133,17 @@ void ContentLinter::loadDataFiles() {
         bool optional;
     };
     const DataFile dataFiles[] = {
-        {kAllCharacters, Kind::Dict, false}, {kProbability, Kind::Dict, false}, {kPrey, Kind::Array, false},
-        {kQuest, Kind::Array, false},        {kStories, Kind::Array, false},    {kQuestion, Kind::Dict, false},
-        {kItems, Kind::Dict, false},         {kDialogText, Kind::Dict, false},  {kEndings, Kind::Dict, false},
-        {kSubMessage, Kind::Dict, false},    {kOpening, Kind::Array, false},
+        {kAllCharacters, Kind::Dict, false},
+        {kProbability, Kind::Dict, false},
+        {kPrey, Kind::Array, false},
+        {kQuest, Kind::Array, false},
+        {kStories, Kind::Array, false},
+        {kQuestion, Kind::Dict, false},
+        {kItems, Kind::Dict, false},
+        {kDialogText, Kind::Dict, false},
+        {kEndings, Kind::Dict, false},
+        {kSubMessage, Kind::Dict, false},
+        {kOpening, Kind::Array, false},
         {ScriptLinter::kStillStories, Kind::Dict, false},
         // Written with the conversation engine; its checks turn on when it exists.
         {ScriptLinter::kCommText, Kind::Dict, true},
@@ -185,7 +192,9 @@ void ContentLinter::checkPrey() {
             e.finish();
             if (key) {
                 auto [it, fresh] = keys.emplace(key->asString(), e.path());
-                if (!fresh) _report->error(kPrey, e.pathOf("key"), "prey " + quoted(key->asString()) + " is also " + it->second);
+                if (!fresh)
+                    _report->error(kPrey, e.pathOf("key"),
+                                   "prey " + quoted(key->asString()) + " is also " + it->second);
                 _prey.insert(key->asString());
             }
             std::string r = str(rarity);
@@ -195,16 +204,18 @@ void ContentLinter::checkPrey() {
             if (no) {
                 int n = no->asInt();
                 auto [it, fresh] = numbers.emplace(n, e.path());
-                if (!fresh) _report->warning(kPrey, e.pathOf("no"), "number " + std::to_string(n) + " is also " + it->second);
+                if (!fresh)
+                    _report->warning(kPrey, e.pathOf("no"), "number " + std::to_string(n) + " is also " + it->second);
                 if (r == "sp_rare" && (n < 4 || n > 6))
-                    _report->error(kPrey, e.pathOf("no"), "an sp_rare prey must have number 4, 5 or 6 (the picture book's extras)");
+                    _report->error(kPrey, e.pathOf("no"),
+                                   "an sp_rare prey must have number 4, 5 or 6 (the picture book's extras)");
                 if (rarity && key) {
                     char icon[64];
                     std::snprintf(icon, sizeof icon, "%s_icon_no%02d.png", r.c_str(), n);
                     _assets.checkFrame(*_report, kPrey, e.path(), kPreyIconSheet, icon);
                     char detail[128];
-                    std::snprintf(detail, sizeof detail, "ccbResources/PicBookDialog/EnemyDetail/Character/%s_no%02d.png",
-                                  r.c_str(), n);
+                    std::snprintf(detail, sizeof detail,
+                                  "ccbResources/PicBookDialog/EnemyDetail/Character/%s_no%02d.png", r.c_str(), n);
                     _assets.checkPicture(*_report, kPrey, e.path(), detail);
                     _assets.checkPicture(*_report, kPrey, e.pathOf("key"),
                                          "ccbResources/MainGame/EnemyCharacter/" + key->asString() + ".plist");
@@ -253,7 +264,8 @@ void ContentLinter::checkForms() {
         }
     }
     if (!record("1", 1))
-        _report->error(kAllCharacters, "MainCharacters", "no entry with MainGameInfos for form \"1\" at level 1 (where every game starts)");
+        _report->error(kAllCharacters, "MainCharacters",
+                       "no entry with MainGameInfos for form \"1\" at level 1 (where every game starts)");
     // A broken table would make every form after the fault look unreachable: report the fault only.
     walkForms(_report->errorCount() == errorsBefore);
 }
@@ -306,16 +318,16 @@ void ContentLinter::checkGameInfos(Fields& g, Record& r) {
     bool question = r.method == "CHOICES" || r.method == "CHOICE_TALK";
     if (method && r.method != "POINT" && !question)
         _report->error(kAllCharacters, g.pathOf("evolutionDeterminationMethod"),
-                       "unknown method " + quoted(r.method) + " (POINT, CHOICES or CHOICE_TALK): the level-up would stop here");
+                       "unknown method " + quoted(r.method) +
+                           " (POINT, CHOICES or CHOICE_TALK): the level-up would stop here");
 
     checkCandidates(g, r);
     const Value* image = r.method == "CHOICE_TALK" ? g.req("evolutionImagePath", Kind::String)
-                                                    : g.opt("evolutionImagePath", Kind::String);
+                                                   : g.opt("evolutionImagePath", Kind::String);
     if (image) {
         if (r.method != "CHOICE_TALK")
             _report->warning(kAllCharacters, g.pathOf("evolutionImagePath"), "never read (only CHOICE_TALK shows it)");
-        else
-            _assets.checkPicture(*_report, kAllCharacters, g.pathOf("evolutionImagePath"), image->asString());
+        else _assets.checkPicture(*_report, kAllCharacters, g.pathOf("evolutionImagePath"), image->asString());
     }
     if (const Value* before = g.opt("evolutionOfTalkBefore", Kind::Boolean)) r.talkBefore = before->asBool();
 
@@ -342,9 +354,11 @@ void ContentLinter::checkCandidates(Fields& g, Record& r) {
             r.candidates.emplace_back(next->asString(), cond ? cond->asInt() : 0);
             if (question && cond && cond->asInt() != 1 && cond->asInt() != 2)
                 _report->warning(kAllCharacters, c.pathOf("condition"),
-                                 "no answer button has tag " + std::to_string(cond->asInt()) + " (the answers are 1 and 2)");
+                                 "no answer button has tag " + std::to_string(cond->asInt()) +
+                                     " (the answers are 1 and 2)");
         }
-        if (list.empty()) _report->error(kAllCharacters, g.pathOf("evolutionCandidate"), "empty: the level-up would keep the form");
+        if (list.empty())
+            _report->error(kAllCharacters, g.pathOf("evolutionCandidate"), "empty: the level-up would keep the form");
     }
     if (question) {
         if (!r.hasCandidates) {
@@ -353,7 +367,8 @@ void ContentLinter::checkCandidates(Fields& g, Record& r) {
             for (int answer : {1, 2}) {
                 if (!answers.count(answer))
                     _report->warning(kAllCharacters, g.pathOf("evolutionCandidate"),
-                                     "no candidate for answer " + std::to_string(answer) + ": that answer keeps the form");
+                                     "no candidate for answer " + std::to_string(answer) +
+                                         ": that answer keeps the form");
             }
         }
     }
@@ -368,7 +383,8 @@ void ContentLinter::checkGameClear(Fields& g, Record& r) {
     if (!clearEntry) {
         for (const char* k : {"gameClear", "endingKey", "gameClearTalkAfterAnime"})
             if (g.has(k))
-                _report->warning(kAllCharacters, g.pathOf(k), "never read (only a POINT entry without candidates is a game clear)");
+                _report->warning(kAllCharacters, g.pathOf(k),
+                                 "never read (only a POINT entry without candidates is a game clear)");
         return;
     }
     if (!clear) return;
@@ -381,7 +397,8 @@ void ContentLinter::checkGameClear(Fields& g, Record& r) {
     }
     if (!ending) {
         if (!g.has("endingKey"))
-            _report->warning(kAllCharacters, g.pathOf("endingKey"), "missing: ending 1 plays and no ending is recorded as seen");
+            _report->warning(kAllCharacters, g.pathOf("endingKey"),
+                             "missing: ending 1 plays and no ending is recorded as seen");
         r.endingKey = "";
     } else {
         r.endingKey = ending->asString();
@@ -454,7 +471,8 @@ void ContentLinter::walkForms(bool judgeReach) {
     }
     for (const Record& r : _records)
         if (!reached.count(&r) && _formsKnown)
-            _report->warning(kAllCharacters, r.path, formAt(r.key, r.level) + " is never reached from form \"1\" at level 1");
+            _report->warning(kAllCharacters, r.path,
+                             formAt(r.key, r.level) + " is never reached from form \"1\" at level 1");
     if (_formsKnown) {
         if (_endings.empty()) _report->error(kAllCharacters, "MainCharacters", "no form leads to a game clear");
         for (const std::string& e : kEndingKeys)
@@ -468,10 +486,8 @@ void ContentLinter::checkStills() {
     if (f.root.isNull()) return;
     const Value& stills = f.root["storyStill"];
     if (!isKind(stills, Kind::Array)) {
-        if (stills.isNull())
-            _report->error(kAllCharacters, "storyStill", "missing");
-        else
-            _report->error(kAllCharacters, "storyStill", "expected array, got " + describe(stills));
+        if (stills.isNull()) _report->error(kAllCharacters, "storyStill", "missing");
+        else _report->error(kAllCharacters, "storyStill", "expected array, got " + describe(stills));
         return;
     }
     std::map<int, std::string> numbers;
@@ -490,7 +506,8 @@ void ContentLinter::checkStills() {
                 _report->warning(kAllCharacters, s.pathOf("key"), "50 characters or more");
             if (!s.has("default_open") && !unlockable(key->asString()))
                 _report->warning(kAllCharacters, s.pathOf("key"),
-                                 "no conversation the game plays has the key " + quoted(key->asString()) + ": the still never unlocks");
+                                 "no conversation the game plays has the key " + quoted(key->asString()) +
+                                     ": the still never unlocks");
         }
         if (button) {
             if (button->asString().size() > kMaxStillName)
@@ -499,7 +516,8 @@ void ContentLinter::checkStills() {
         }
         if (no) {
             auto [it, fresh] = numbers.emplace(no->asInt(), s.path());
-            if (!fresh) _report->warning(kAllCharacters, s.pathOf("no"), "number " + no->asString() + " is also " + it->second);
+            if (!fresh)
+                _report->warning(kAllCharacters, s.pathOf("no"), "number " + no->asString() + " is also " + it->second);
         }
     }
 }
@@ -562,8 +580,8 @@ void ContentLinter::checkProbabilities() {
     }
     if (_records.empty()) return;
     for (const std::string& name : sortedKeys(tables)) {
-        if (name.size() < 3 || name.compare(0, 2, "lv") != 0 || name.find_first_not_of("0123456789", 2) != std::string::npos ||
-            name.size() > 11)
+        if (name.size() < 3 || name.compare(0, 2, "lv") != 0 ||
+            name.find_first_not_of("0123456789", 2) != std::string::npos || name.size() > 11)
             continue;
         if (!levels.count(std::stoi(name.substr(2))))
             _report->warning(kProbability, name, "no form is played at level " + name.substr(2));
@@ -575,9 +593,9 @@ void ContentLinter::checkProbabilities() {
 void ContentLinter::checkQuests() {
     const File& f = _files[kQuest];
     if (f.root.isNull()) return;
-    static const std::set<std::string> kConditions = {"APP_LAUNCH",         "MINI_GAME_PLAY", "EXP_ITEM_GET_COUNT",
-                                                      "PIC_BOOK_SNS_SHARE", "GAME_CLEAR",     "ENEMY_COMPLETE",
-                                                      "MAIN_CHARACTER_COMPLETE"};
+    static const std::set<std::string> kConditions = {
+        "APP_LAUNCH", "MINI_GAME_PLAY", "EXP_ITEM_GET_COUNT",     "PIC_BOOK_SNS_SHARE",
+        "GAME_CLEAR", "ENEMY_COMPLETE", "MAIN_CHARACTER_COMPLETE"};
     std::map<std::string, std::string> keys;
     const ValueVector& list = f.root.asValueVector();
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -593,7 +611,8 @@ void ContentLinter::checkQuests() {
             const Value* count = c.req("count", Kind::Integer);
             c.finish();
             if (condition && !kConditions.count(condition->asString()))
-                _report->warning(kQuest, c.pathOf("condition"), "unknown condition " + quoted(condition->asString()) + ": never cleared");
+                _report->warning(kQuest, c.pathOf("condition"),
+                                 "unknown condition " + quoted(condition->asString()) + ": never cleared");
             if (condition && count) {
                 std::string cond = condition->asString();
                 if ((cond == "ENEMY_COMPLETE" || cond == "MAIN_CHARACTER_COMPLETE") && count->asInt() > 100)
@@ -601,8 +620,9 @@ void ContentLinter::checkQuests() {
                 std::string key = cond + "_" + std::to_string(count->asInt());
                 auto [it, fresh] = keys.emplace(key, q.path());
                 if (!fresh)
-                    _report->error(kQuest, q.path(), "shares the quest key " + key + " with " + it->second +
-                                                         ": its reward can never be taken");
+                    _report->error(kQuest, q.path(),
+                                   "shares the quest key " + key + " with " + it->second +
+                                       ": its reward can never be taken");
             }
         }
         if (present) {
@@ -612,7 +632,8 @@ void ContentLinter::checkQuests() {
             p.finish();
             std::string it = str(item);
             if (item && it != "ExpItem" && it != "ItemNo0" && it != "EnemyItem")
-                _report->warning(kQuest, p.pathOf("item"), "unknown item " + quoted(it) + " (ExpItem, ItemNo0, EnemyItem): gives nothing");
+                _report->warning(kQuest, p.pathOf("item"),
+                                 "unknown item " + quoted(it) + " (ExpItem, ItemNo0, EnemyItem): gives nothing");
             if (count && count->asInt() <= 0) _report->error(kQuest, p.pathOf("count"), "must be above 0");
         }
     }
@@ -663,22 +684,26 @@ void ContentLinter::checkStories() {
             storyKeys.insert(key->asString());
             if (!s.has("default_open") && !unlockable(key->asString()))
                 _report->warning(kStories, s.pathOf("key"),
-                                 "no conversation the game plays has the key " + quoted(key->asString()) + ": the story never unlocks");
+                                 "no conversation the game plays has the key " + quoted(key->asString()) +
+                                     ": the story never unlocks");
         }
         if (!no) continue;
         int n = no->asInt();
         auto [it, fresh] = numbers.emplace(n, s.path());
-        if (!fresh) _report->error(kStories, s.pathOf("no"), "story number " + std::to_string(n) + " is also " + it->second);
+        if (!fresh)
+            _report->error(kStories, s.pathOf("no"), "story number " + std::to_string(n) + " is also " + it->second);
         std::string k = str(key);
         auto ending = std::find(kEndingKeys.begin(), kEndingKeys.end(), k);
         if (ending != kEndingKeys.end()) {
             int expected = 12 + static_cast<int>(ending - kEndingKeys.begin());
             if (n != expected)
-                _report->error(kStories, s.pathOf("no"), "the story " + quoted(k) + " must have number " + std::to_string(expected) +
-                                                             " (reading it to the end starts its ending)");
+                _report->error(kStories, s.pathOf("no"),
+                               "the story " + quoted(k) + " must have number " + std::to_string(expected) +
+                                   " (reading it to the end starts its ending)");
         } else if (n >= 12 && n <= 15) {
-            _report->error(kStories, s.pathOf("no"),
-                           "numbers 12 to 15 belong to the four game-clear stories (reading one to the end starts an ending)");
+            _report->error(
+                kStories, s.pathOf("no"),
+                "numbers 12 to 15 belong to the four game-clear stories (reading one to the end starts an ending)");
         }
     }
     // The still viewer's commentary gate is written by both lists; the same keys keep them agreeing.
@@ -747,7 +772,8 @@ void ContentLinter::checkDialogTexts() {
             continue;
         }
         if (key == "textDesignation_yanen")
-            _report->error(kDialogText, key, "reserved: the dialog would show this instead of the texts given at run time");
+            _report->error(kDialogText, key,
+                           "reserved: the dialog would show this instead of the texts given at run time");
         text(kDialogText, key, &value);
     }
     for (const char* key : {"tutorial_now", "review_item_present", "quest_item_present", "quest_item_enemy_present",
@@ -771,11 +797,13 @@ void ContentLinter::checkEndings() {
                 continue;
             }
             text(kEndings, path, &texts[i]);
-            if (i >= count) _report->warning(kEndings, path, "never shown (the ending shows " + std::to_string(count) + " pages)");
+            if (i >= count)
+                _report->warning(kEndings, path, "never shown (the ending shows " + std::to_string(count) + " pages)");
         }
         if (texts.size() < count)
-            _report->error(kEndings, key, "the ending shows " + std::to_string(count) + " pages; this list has " +
-                                              std::to_string(texts.size()));
+            _report->error(kEndings, key,
+                           "the ending shows " + std::to_string(count) + " pages; this list has " +
+                               std::to_string(texts.size()));
     }
     top.finish();
 }
@@ -806,7 +834,8 @@ void ContentLinter::checkSubMessages() {
             text(kSubMessage, e.pathOf("contents"), e.req("contents", Kind::String));
             e.finish();
             if (key && !seen.insert(key->asString()).second)
-                _report->warning(kSubMessage, e.pathOf("messageKey"), quoted(key->asString()) + " comes earlier in the group: never shown");
+                _report->warning(kSubMessage, e.pathOf("messageKey"),
+                                 quoted(key->asString()) + " comes earlier in the group: never shown");
         }
     }
     // The tutorial runs with form "1" before any choice.
@@ -819,7 +848,9 @@ void ContentLinter::checkSubMessages() {
     for (const Value& e : tutorial->second.asValueVector()) keys.insert(e["messageKey"].asString());
     for (int n = 1; n <= 7; ++n) {
         std::string key = "tutorial_" + std::to_string(n);
-        if (!keys.count(key)) _report->error(kSubMessage, "1_0", "no hint " + quoted(key) + " (step " + std::to_string(n) + " of the tutorial)");
+        if (!keys.count(key))
+            _report->error(kSubMessage, "1_0",
+                           "no hint " + quoted(key) + " (step " + std::to_string(n) + " of the tutorial)");
     }
 }
 
@@ -834,7 +865,8 @@ void ContentLinter::checkOpening() {
             continue;
         }
         text(kOpening, path, &texts[i]);
-        if (static_cast<int>(i) >= kOpeningTexts) _report->warning(kOpening, path, "never shown (the opening shows 9 texts)");
+        if (static_cast<int>(i) >= kOpeningTexts)
+            _report->warning(kOpening, path, "never shown (the opening shows 9 texts)");
     }
     if (static_cast<int>(texts.size()) < kOpeningTexts)
         _report->error(kOpening, "(root)", "the opening shows 9 texts; this list has " + std::to_string(texts.size()));

@@ -41,7 +41,7 @@ private:
         std::vector<std::pair<std::string, int>> candidates;  // form key, condition (0 when absent)
         bool hasCandidates = false;
         bool talkBefore = false;
-        std::string clear;       // "SCENE", "TEXT_BOX" or "" when not a game clear
+        std::string clear;  // "SCENE", "TEXT_BOX" or "" when not a game clear
         std::string endingKey;
     };
 
@@ -87,9 +87,9 @@ private:
     std::set<std::string> _prey;
     std::set<std::string> _forms;
     std::vector<Record> _records;
-    std::set<std::string> _endings;                          // ending keys some reachable form clears with
-    std::set<std::string> _played;                           // conversation keys the game may start
-    std::map<std::string, std::string> _requiredTalks;       // key -> why the game plays it
+    std::set<std::string> _endings;                     // ending keys some reachable form clears with
+    std::set<std::string> _played;                      // conversation keys the game may start
+    std::map<std::string, std::string> _requiredTalks;  // key -> why the game plays it
     std::vector<std::string> _stillKeys;
     bool _formsKnown = false;  // the forms could be followed from the start
 };

@@ -1,10 +1,10 @@
 #include "tools/lint/SceneLinter.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "Classes/MainGameContract.h"
@@ -232,7 +232,8 @@ void SceneLinter::checkScratchCard(const std::string& file, engine::Node* root) 
     if (engine::Node* covers = find(root, "covers"))
         for (int tag = 1; tag <= 6; ++tag)
             if (!covers->getChildByTag(tag))
-                _report.error(file, "covers", "no square tagged " + std::to_string(tag) + " (the six squares are tagged 1 to 6)");
+                _report.error(file, "covers",
+                              "no square tagged " + std::to_string(tag) + " (the six squares are tagged 1 to 6)");
 }
 
 void SceneLinter::checkTags(const std::string& file, const SceneBlock& block, const std::string& path, bool tagged,

@@ -52,7 +52,7 @@ private:
         bool parsed = false;
         engine::SceneBlock tree;
         const engine::SceneBlock* root = nullptr;  // the root node's block
-        std::string rootPath;                       // how the reader names the root in its lines
+        std::string rootPath;                      // how the reader names the root in its lines
         std::vector<std::string> sheets;
         std::vector<std::string> includes;
     };

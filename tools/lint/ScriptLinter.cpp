@@ -40,8 +40,9 @@ std::vector<const Value*> ScriptLinter::numberedLines(const std::string& file, c
     for (const std::string& key : sortedKeys(lines))
         if (!isLineNumber(key) || std::stoul(key) > lines.size()) stray.push_back(key);
     for (const std::string& key : stray)
-        _report.error(file, joinPath(path, key), "line keys must run from 1 to " + std::to_string(lines.size()) +
-                                                     " without gaps; this line is never played");
+        _report.error(file, joinPath(path, key),
+                      "line keys must run from 1 to " + std::to_string(lines.size()) +
+                          " without gaps; this line is never played");
     for (std::size_t n = 1; n <= lines.size(); ++n) {
         auto it = lines.find(std::to_string(n));
         if (it == lines.end()) {
@@ -133,7 +134,8 @@ void ScriptLinter::checkLine(const std::string& path, const Value& line, const V
 void ScriptLinter::checkImage(const std::string& path, const Value& image) {
     Fields f(_report, kCommText, path, image);
     f.opt("visible", Kind::Boolean);
-    if (const Value* p = f.opt("path", Kind::String)) _assets.checkPicture(_report, kCommText, f.pathOf("path"), p->asString());
+    if (const Value* p = f.opt("path", Kind::String))
+        _assets.checkPicture(_report, kCommText, f.pathOf("path"), p->asString());
     f.finish();
 }
 
@@ -144,17 +146,19 @@ void ScriptLinter::checkTextFits(const std::string& path, const std::string& tex
         else rows.back() += c;
     }
     if (static_cast<int>(rows.size()) > Typewriter::kTextLines)
-        _report.warning(kCommText, path, std::to_string(rows.size()) + " lines: the text box shows " +
-                                             std::to_string(Typewriter::kTextLines));
+        _report.warning(kCommText, path,
+                        std::to_string(rows.size()) + " lines: the text box shows " +
+                            std::to_string(Typewriter::kTextLines));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::optional<float> width = _assets.textWidth(rows[i]);
         if (!width) return;
         const float shown = *width * Typewriter::kTextScale;
         if (shown > Typewriter::kTextAreaWidth)
-            _report.warning(kCommText, path, "line " + std::to_string(i + 1) + " is " + std::to_string(static_cast<int>(shown)) +
-                                                 " wide; the text box holds " +
-                                                 std::to_string(static_cast<int>(Typewriter::kTextAreaWidth)) +
-                                                 " (about 38 letters): break it");
+            _report.warning(kCommText, path,
+                            "line " + std::to_string(i + 1) + " is " + std::to_string(static_cast<int>(shown)) +
+                                " wide; the text box holds " +
+                                std::to_string(static_cast<int>(Typewriter::kTextAreaWidth)) +
+                                " (about 38 letters): break it");
     }
 }
 
@@ -168,8 +172,7 @@ void ScriptLinter::checkSound(const std::string& path, const Value& sound) {
             if (!code)
                 _report.error(kCommText, b.pathOf("type"),
                               "no music type " + std::to_string(type->asInt()) + " (1 to 5; 99 stops the music)");
-            else if (code->path)
-                _assets.checkSound(_report, kCommText, b.pathOf("type"), code->path);
+            else if (code->path) _assets.checkSound(_report, kCommText, b.pathOf("type"), code->path);
         }
         b.finish();
     }
@@ -178,8 +181,7 @@ void ScriptLinter::checkSound(const std::string& path, const Value& sound) {
         if (!code)
             _report.error(kCommText, f.pathOf("se"),
                           "no effect " + std::to_string(se->asInt()) + " (1 to 5; 99 stops every effect; 0 none)");
-        else if (code->path)
-            _assets.checkSound(_report, kCommText, f.pathOf("se"), code->path);
+        else if (code->path) _assets.checkSound(_report, kCommText, f.pathOf("se"), code->path);
     }
     f.finish();
 }
@@ -205,7 +207,8 @@ void ScriptLinter::checkCharacter(const std::string& path, const Value& entry, c
         if (p < 0 || p > 2) {
             _report.warning(kCommText, f.pathOf("position"), "not 0, 1 or 2: the character is shown nowhere");
         } else if (std::find(positions.begin(), positions.end(), p) != positions.end()) {
-            _report.warning(kCommText, f.pathOf("position"), "another character of this line stands at the same position");
+            _report.warning(kCommText, f.pathOf("position"),
+                            "another character of this line stands at the same position");
         } else {
             positions.push_back(p);
         }
@@ -236,7 +239,8 @@ void ScriptLinter::checkStills(const Value& root, const std::vector<std::string>
         Fields f(_report, file, key, record);
         if (!f.ok()) continue;
         for (const char* picture : {"stillPath", "shareStillPath"})
-            if (const Value* p = f.req(picture, Kind::String)) _assets.checkPicture(_report, file, f.pathOf(picture), p->asString());
+            if (const Value* p = f.req(picture, Kind::String))
+                _assets.checkPicture(_report, file, f.pathOf(picture), p->asString());
         const Value* serifDic = f.req("serifDic", Kind::Dict);
         f.finish();
         if (!serifDic) continue;
@@ -258,8 +262,8 @@ void ScriptLinter::checkStills(const Value& root, const std::vector<std::string>
                     if (!isKind(list[k], Kind::String)) {
                         _report.error(file, slotPath, "expected string, got " + describe(list[k]));
                     } else if (!stillSlots().count(list[k].asString())) {
-                        _report.warning(file, slotPath, "no slot \"" + list[k].asString() +
-                                                            "\" (lChara01-03, rChara01-04): ignored");
+                        _report.warning(file, slotPath,
+                                        "no slot \"" + list[k].asString() + "\" (lChara01-03, rChara01-04): ignored");
                     }
                 }
             }

@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "--resources" || arg == "--assets" || arg == "--manifest") && i + 1 < argc) {
-            std::string& target = arg == "--resources" ? resources : arg == "--manifest" ? manifest : assets.emplace_back();
+            std::string& target = arg == "--resources"  ? resources
+                                  : arg == "--manifest" ? manifest
+                                                        : assets.emplace_back();
             target = argv[++i];
         } else if (arg == "-h" || arg == "--help") {
             usage();

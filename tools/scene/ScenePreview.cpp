@@ -176,8 +176,9 @@ int ScenePreview::run(const ScenePreviewOptions& o, std::string& error) {
     std::printf("orvane-scene: wrote %s (%d x %d)%s%s\n", o.out.c_str(), static_cast<int>(std::lround(win.width)),
                 static_cast<int>(std::lround(win.height)),
                 timeline.empty() ? "" : (", timeline \"" + timeline + "\" at " + formatNumber(o.at) + " s").c_str(),
-                reader.getErrorCount() ? (", " + std::to_string(reader.getErrorCount()) + " problems in the file").c_str()
-                                       : "");
+                reader.getErrorCount()
+                    ? (", " + std::to_string(reader.getErrorCount()) + " problems in the file").c_str()
+                    : "");
     return 0;
 }
 

@@ -119,8 +119,8 @@ void Character::setFramePart(engine::Sprite* part, const char* partName, const s
     if (!flag) return;
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().findSpriteFrame(name);
     if (!frame) {
-        engine::log("Character: no sprite frame \"%s\" for the %s of type %d; the part is left as it was",
-                    name.c_str(), partName, _type);
+        engine::log("Character: no sprite frame \"%s\" for the %s of type %d; the part is left as it was", name.c_str(),
+                    partName, _type);
         return;
     }
     part->setSpriteFrame(frame);
@@ -176,8 +176,8 @@ void Character::playAnimeFadeTo(float duration, std::uint8_t opacity) {
     if (!view) return;
     for (engine::Node* part : view->getChildren()) {
         part->setOpacity(opacity == 0 ? 255 : 0);
-        part->runAction(engine::Sequence::create(engine::DelayTime::create(kFadeDelay),
-                                                 engine::FadeTo::create(duration, opacity)));
+        part->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kFadeDelay), engine::FadeTo::create(duration, opacity)));
     }
 }
 

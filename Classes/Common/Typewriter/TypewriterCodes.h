@@ -103,7 +103,7 @@ struct SoundCode {
 
 // Every track loops.
 inline constexpr SoundCode kBgmCodes[] = {
-    {kBgmGame, "Sounds/game.mp3"},     {kBgmKaiwa, "Sounds/kaiwa.mp3"}, {kBgmEndAD, "Sounds/bgm_endad.mp3"},
+    {kBgmGame, "Sounds/game.mp3"},     {kBgmKaiwa, "Sounds/kaiwa.mp3"},   {kBgmEndAD, "Sounds/bgm_endad.mp3"},
     {kBgmEndB, "Sounds/bgm_endb.mp3"}, {kBgmEndC, "Sounds/bgm_endc.mp3"}, {kBgmStop, nullptr},
 };
 

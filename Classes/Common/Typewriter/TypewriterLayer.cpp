@@ -75,8 +75,7 @@ TypewriterLayer* TypewriterLayer::create(engine::Ref* owner, const std::string& 
     return layer;
 }
 
-TypewriterLayer* TypewriterLayer::create(engine::Ref* owner, const std::string& file, const std::string& key,
-                                         int tag) {
+TypewriterLayer* TypewriterLayer::create(engine::Ref* owner, const std::string& file, const std::string& key, int tag) {
     TypewriterLayer* layer = create(owner, file, key, true);
     if (layer) layer->_closeTag = tag;
     return layer;
@@ -201,7 +200,10 @@ common::Character* TypewriterLayer::slotCharacter(int slot) const {
 }
 
 common::Character* TypewriterLayer::getSlotCharacter(int position) const {
-    int slot = position == kPositionLeft ? kLeft : position == kPositionRight ? kRight : position == kPositionCenter ? kCenter : -1;
+    int slot = position == kPositionLeft     ? kLeft
+               : position == kPositionRight  ? kRight
+               : position == kPositionCenter ? kCenter
+                                             : -1;
     engine::Layer* layer = slotLayer(slot);
     if (!layer) return nullptr;
     for (engine::Node* child : layer->getChildren())
@@ -287,7 +289,8 @@ void TypewriterLayer::__addTypewriter() {
     node->setTextLoadEndHandler(&TypewriterLayer::__textEndAction);
     setTextBoxVisible(false);
     if (engine::Sprite* plate = _view->getTextboxName()) plate->setVisible(false);
-    runTagged(this, Sequence::create(DelayTime::create(kFirstLineDelay), CallFunc::create([this] { __textStartAction(); })),
+    runTagged(this,
+              Sequence::create(DelayTime::create(kFirstLineDelay), CallFunc::create([this] { __textStartAction(); })),
               kStepActionTag);
 }
 
@@ -314,8 +317,9 @@ void TypewriterLayer::__textStartAction() {
         if (black) _blackFadePending = false;
         else _whiteFadePending = false;
         _cover->setColor(black ? engine::Color3B::BLACK : engine::Color3B::WHITE);
-        engine::Action* seq = Sequence::create(FadeTo::create(fade, 255), DelayTime::create(kFadeHold),
-                                               CallFunc::create([this] { __textStartAction(); }), FadeTo::create(fade, 0));
+        engine::Action* seq =
+            Sequence::create(FadeTo::create(fade, 255), DelayTime::create(kFadeHold),
+                             CallFunc::create([this] { __textStartAction(); }), FadeTo::create(fade, 0));
         seq->setTag(kCoverActionTag);
         _cover->runAction(seq);
         return;
@@ -360,7 +364,8 @@ void TypewriterLayer::__textStartAction() {
     engine::log("///通過３///");
 
     if (wait) {
-        runTagged(this, Sequence::create(DelayTime::create(kStageWait), CallFunc::create([this] { __textStartActionEnd(); })),
+        runTagged(this,
+                  Sequence::create(DelayTime::create(kStageWait), CallFunc::create([this] { __textStartActionEnd(); })),
                   kStepActionTag);
     } else {
         __textStartActionEnd();
@@ -455,7 +460,8 @@ void TypewriterLayer::__soundSeType(int se) {
 void TypewriterLayer::__playSeLater(int se) {
     if (se <= 0) return;
     // The value goes with the call: the next line resets the stored one before this plays.
-    runTagged(this, Sequence::create(DelayTime::create(kEffectDelay), CallFunc::create([this, se] { __soundSeType(se); })),
+    runTagged(this,
+              Sequence::create(DelayTime::create(kEffectDelay), CallFunc::create([this, se] { __soundSeType(se); })),
               kEffectActionTag);
 }
 
@@ -501,8 +507,10 @@ void TypewriterLayer::__setCharacter(bool speaker, const ValueMap& entry) {
     character->setTag(type);
     character->setVisible(true);
 
-    const int slot = position == kPositionLeft ? kLeft : position == kPositionRight ? kRight
-                   : position == kPositionCenter ? kCenter : -1;
+    const int slot = position == kPositionLeft     ? kLeft
+                     : position == kPositionRight  ? kRight
+                     : position == kPositionCenter ? kCenter
+                                                   : -1;
     engine::Layer* layer = slotLayer(slot);
     auto applyFace = [&] {
         character->setImageItemBody(stringOf(face, "illustTypeBody"), boolOf(face, "illustTypeBodyFlag"));
@@ -594,8 +602,10 @@ void TypewriterLayer::__textEndAction(engine::Node*) {
     }
     if (ran) {
         _touchEnabled = false;
-        runTagged(this, Sequence::create(DelayTime::create(kEndActionHold), CallFunc::create([this] { __textLoadEnd(nullptr); })),
-                  kLoadEndActionTag);
+        runTagged(
+            this,
+            Sequence::create(DelayTime::create(kEndActionHold), CallFunc::create([this] { __textLoadEnd(nullptr); })),
+            kLoadEndActionTag);
     } else {
         __textLoadEnd(nullptr);
     }
@@ -678,7 +688,8 @@ void TypewriterLayer::__textClose() {
 
     if (_quietClose) {
         for (int slot : {kLeft, kCenter, kRight})
-            if (_slotType[static_cast<std::size_t>(slot)] != 0) __runCharacterActionType(slotCharacter(slot), aFadeOutTag);
+            if (_slotType[static_cast<std::size_t>(slot)] != 0)
+                __runCharacterActionType(slotCharacter(slot), aFadeOutTag);
         if (engine::Node* box = _view ? _view->getTextboxLayer() : nullptr) {
             // The letters sit deep under the text holder: let the fades reach them.
             common::CommFunc::setCascadeOpacity(box);
@@ -688,16 +699,19 @@ void TypewriterLayer::__textClose() {
         if (engine::Sprite* frame = _view ? _view->getTextboxName() : nullptr) {
             frame->runAction(Sequence::create(FadeTo::create(0.3f, 0), CallFunc::create([this] {
                                                   setTextBoxVisible(false);
-                                                  if (engine::Layer* labels = _view->getLabelLayer()) labels->setVisible(false);
+                                                  if (engine::Layer* labels = _view->getLabelLayer())
+                                                      labels->setVisible(false);
                                               })));
         }
-        runAction(Sequence::create(DelayTime::create(kQuietCloseWait), CallFunc::create([this] { __textCloseCallbacks(); })));
+        runAction(
+            Sequence::create(DelayTime::create(kQuietCloseWait), CallFunc::create([this] { __textCloseCallbacks(); })));
         return;
     }
     common::Sounds::stopAllSe();
     stopAllActionsByTag(kEffectActionTag);
     _cover->setColor(engine::Color3B::WHITE);
-    _cover->runAction(Sequence::create(FadeTo::create(kCloseFade, 255), CallFunc::create([this] { __textCloseCallbacks(); })));
+    _cover->runAction(
+        Sequence::create(FadeTo::create(kCloseFade, 255), CallFunc::create([this] { __textCloseCallbacks(); })));
 }
 
 void TypewriterLayer::__textCloseCallbacks() {
