@@ -275,9 +275,11 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
         _frames.erase(f);
         // An earlier sheet that had this name lost it to this one: it counts as not loaded, so
         // adding it again brings the frame back.
+        // A copy, since clang 14 cannot capture a structured binding.
+        const std::string frameName = name;
         for (const auto& [key, frames] : _sheets)
             if (key != it->first &&
-                std::any_of(frames.begin(), frames.end(), [&](const auto& entry) { return entry.first == name; }))
+                std::any_of(frames.begin(), frames.end(), [&](const auto& entry) { return entry.first == frameName; }))
                 stale.push_back(key);
     }
     _sheets.erase(it);
