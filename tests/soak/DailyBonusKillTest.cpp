@@ -16,8 +16,7 @@
 
 #include "Classes/Common/DataManager.h"
 #include "engine/io/UserDefault.h"
-
-extern char** environ;
+#include "soak/GameChild.h"
 
 namespace {
 
@@ -27,22 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kEpoch = "1709640000";
 constexpr int kMaxCommits = 200;
 
-fs::path gameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvane"; }
-
-int runGame(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return status;
-}
+using soak::gameBinary;
+using soak::runGame;
 
 // The keys of the grant as one row each: today's flag (any day's, there is one), the day count
 // and the Mope Bells held.

@@ -31,9 +31,8 @@
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/PointManager.h"
 #include "engine/io/UserDefault.h"
+#include "soak/GameChild.h"
 #include "soak/LogErrors.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,7 +45,7 @@ constexpr double kEpoch = 1709640000.0;
 // field fills at entry.
 constexpr double kRunSpacing = 3 * 3600;
 
-fs::path gameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvane"; }
+using soak::gameBinary;
 
 // What is read of the store, none of which may go back: the totals the game only ever adds to,
 // the defeats of each prey kind, the level (1 when absent) and the point balance. The balance
@@ -121,17 +120,7 @@ std::string readFile(const fs::path& p) {
 // The game as a child process; killed when the handle goes without a verdict.
 class GameProcess {
 public:
-    explicit GameProcess(const std::vector<std::string>& args) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    explicit GameProcess(const std::vector<std::string>& args) : _pid(soak::spawnQuiet(args)) {}
     ~GameProcess() {
         if (_pid > 0) {
             ::kill(_pid, SIGKILL);

@@ -20,8 +20,7 @@
 #include "Classes/Common/PointManager.h"
 #include "engine/base/Clock.h"
 #include "engine/io/UserDefault.h"
-
-extern char** environ;
+#include "soak/GameChild.h"
 
 namespace {
 
@@ -38,23 +37,8 @@ constexpr int kLanternPrice = 5;
 constexpr int kStartPoints = 10;
 constexpr int kMaxCommits = 400;
 
-fs::path gameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvane"; }
-
-// The wait status of the game run with args.
-int runGame(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return status;
-}
+using soak::gameBinary;
+using soak::runGame;
 
 // An integer of the store (0 when absent), read through a connection of its own.
 int readInt(const fs::path& store, const char* key) {
