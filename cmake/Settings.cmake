@@ -2,8 +2,22 @@
 # from the environment variable of the same name (read at run time by engine/base/BuildSettings).
 set(ORVANE_STORE_PACKAGE "com.orvane.simorvane.en" CACHE STRING "Store package identifier")
 set(ORVANE_STORE_HOST "https://play.google.com/store/apps/details?id=" CACHE STRING "Store page address prefix")
-set(ORVANE_CONFIG_URL "http://127.0.0.1:18080/api/ad_config" CACHE STRING "Remote ad configuration service")
-set(ORVANE_CONFIG_CREDENTIAL "orvane:local-dev" CACHE STRING "Remote ad configuration credential (user:password)")
+# The configuration service: its base address (https; the request path is the game's own) and its
+# credential, the Base64 text of "user:password". The defaults are those of orvane-devserver --tls.
+set(ORVANE_CONFIG_URL "https://127.0.0.1:18443" CACHE STRING "Remote ad configuration service base address")
+set(ORVANE_CONFIG_CREDENTIAL "b3J2YW5lOmxvY2FsZGV2" CACHE STRING
+  "Remote ad configuration credential (Base64 of user:password)")
+# A build tree configured with the earlier placeholders takes the new defaults.
+if(ORVANE_CONFIG_URL STREQUAL "http://127.0.0.1:18080/api/ad_config")
+  set(ORVANE_CONFIG_URL "https://127.0.0.1:18443" CACHE STRING "Remote ad configuration service base address" FORCE)
+endif()
+if(ORVANE_CONFIG_CREDENTIAL STREQUAL "orvane:local-dev")
+  set(ORVANE_CONFIG_CREDENTIAL "b3J2YW5lOmxvY2FsZGV2" CACHE STRING
+    "Remote ad configuration credential (Base64 of user:password)" FORCE)
+endif()
+# A PEM file of certificates every https request trusts besides the system's store (empty: none),
+# for a local service with a certificate of its own (orvane-devserver --tls).
+set(ORVANE_CA_FILE "" CACHE STRING "Extra certificates trusted for https")
 set(ORVANE_XPROMO_URL "http://127.0.0.1:18080/TeamAdsEn.zip" CACHE STRING "Cross-promotion archive")
 set(ORVANE_ADMOB_APP_ID "ca-app-pub-0000000000000000~0000000000" CACHE STRING "AdMob application id")
 set(ORVANE_ADFURIKUN_APP_ID "000000000000000000000000" CACHE STRING "Adfurikun application id")

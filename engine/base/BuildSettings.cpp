@@ -31,6 +31,7 @@ std::string buildSetting(BuildSetting which) {
     case BuildSetting::ShortLinkIos: return fromEnv("ORVANE_SHORT_LINK_IOS", ORVANE_SETTING_SHORT_LINK_IOS);
     case BuildSetting::OfficialAccountUrl:
         return fromEnv("ORVANE_OFFICIAL_ACCOUNT_URL", ORVANE_SETTING_OFFICIAL_ACCOUNT_URL);
+    case BuildSetting::CaFile: return fromEnv("ORVANE_CA_FILE", ORVANE_SETTING_CA_FILE);
     }
     return {};
 }

@@ -1,7 +1,8 @@
 // Deployment values (store package and host, configuration service address and credential,
-// cross-promotion server, ad network ids, host class path, share and short store links, official
-// account page). Each is a CMake cache variable with a local default; a desktop or test run may
-// override it from the environment variable of the same name (for example ORVANE_CONFIG_URL).
+// cross-promotion server, ad network ids, host class paths, share and short store links, official
+// account page, trusted certificates). Each is a CMake cache variable with a local default; a
+// desktop or test run may override it from the environment variable of the same name (for
+// example ORVANE_CONFIG_URL).
 // Never log the credential.
 #pragma once
 
@@ -22,6 +23,7 @@ enum class BuildSetting {
     ShortLinkAndroid,    // ORVANE_SHORT_LINK_ANDROID (the store, in share texts)
     ShortLinkIos,        // ORVANE_SHORT_LINK_IOS
     OfficialAccountUrl,  // ORVANE_OFFICIAL_ACCOUNT_URL
+    CaFile,              // ORVANE_CA_FILE (certificates trusted besides the system's; "" for none)
 };
 
 std::string buildSetting(BuildSetting which);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BuildSettings.h"
 #include "engine/net/CallbackToken.h"
 #include "engine/net/HttpResponse.h"
 
@@ -28,6 +29,9 @@ struct HttpRequest {
     std::size_t maxBodyBytes = 16u << 20;
     // Redirects followed (http and https only); 0 follows none.
     long maxRedirects = 3;
+    // A PEM file of certificates trusted besides the system's store ("" for none); by default the
+    // build setting ORVANE_CA_FILE. Verification stays on either way.
+    std::string caFile = buildSetting(BuildSetting::CaFile);
 
     // The callback is skipped once token is destroyed or invalidated.
     void guardWith(const CallbackToken& token) {
