@@ -12,6 +12,7 @@
 #include "Classes/MainGame.h"
 #include "Classes/Platform/LocalNotification.h"
 #include "Classes/SplashScene.h"
+#include "Classes/StateReport.h"
 #include "Classes/TalkPreview.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -59,7 +60,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.runWithScene(SplashScene::scene());
     }
     Ext::LocalNotification::cancel(1);
-    if (getOptions().autoplay) Autoplay::getInstance().start();
+    if (options.stateEvery) StateReport::getInstance().start(static_cast<float>(*options.stateEvery));
+    if (options.autoplay) {
+        Autoplay::Model model;
+        model.reaction = options.autoplayReaction;
+        model.spread = options.autoplaySpread;
+        model.readCps = options.autoplayRead;
+        for (const auto& [form, branch] : options.autoplayAnswers) model.answers[form] = branch;
+        model.session = options.autoplaySession;
+        model.untilEnding = options.autoplayUntilEnding;
+        Autoplay::getInstance().setModel(std::move(model));
+        Autoplay::getInstance().start();
+    }
     return true;
 }
 

@@ -1,8 +1,11 @@
 #include "Classes/Autoplay.h"
 
+#include <cmath>
 #include <vector>
 
+#include "Classes/Common/DataManager.h"
 #include "Classes/Common/Typewriter/TypewriterLayer.h"
+#include "Classes/Common/Typewriter/TypewriterNode.h"
 #include "Classes/Common/Typewriter/TypewriterView.h"
 #include "Classes/GameDialog/EvolutionChoiceDialog.h"
 #include "Classes/GameItems/HelpArrow.h"
@@ -13,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -56,8 +60,72 @@ void Autoplay::start(float period) {
     if (_running) return;
     _running = true;
     engine::log("Autoplay: on");
-    engine::Director::getInstance().getScheduler().schedule([this](float) { act(); }, this, period,
-                                                            engine::Scheduler::REPEAT_FOREVER, period, false, kTimer);
+    auto& scheduler = engine::Director::getInstance().getScheduler();
+    const bool model = _model.reaction || _model.readCps > 0 || _model.session || _model.untilEnding;
+    if (!model) {
+        scheduler.schedule([this](float) { act(); }, this, period, engine::Scheduler::REPEAT_FOREVER, period, false,
+                           kTimer);
+        return;
+    }
+    _clock = 0;
+    _wait = _model.reaction ? drawReaction() : period;
+    scheduler.schedule([this](float dt) { tick(dt); }, this, 0, engine::Scheduler::REPEAT_FOREVER, 0, false, kTimer);
+}
+
+double Autoplay::drawReaction() {
+    if (!_model.reaction) return 0.4;
+    // Box-Muller on the game's generator: a normal draw for the log-normal's exponent.
+    auto& rnd = engine::Random::getInstance();
+    const double u1 = 1.0 - rnd.nextReal(), u2 = rnd.nextReal();
+    const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * M_PI * u2);
+    return *_model.reaction * std::exp(_model.spread * normal);
+}
+
+bool Autoplay::calm() const {
+    if (runningTalk()) return false;
+    MainGame* game = MainGame::getRunning();
+    if (!game || !game->isTouchReady() || game->isEventRunning()) return false;
+    if (game->getDialogContainer() && game->getDialogContainer()->getChildrenCount() > 0) return false;
+    // A dialog shown with priority sits on the scene beside the game layer.
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    return scene && scene->getChildrenCount() == 1;
+}
+
+bool Autoplay::hasRead(const void* text, int number, int length) {
+    if (_model.readCps <= 0) return true;
+    // A label of the next line may take the freed place of the last one: the number tells them apart.
+    if (text != _readText || number != _readNumber) {
+        _readText = text;
+        _readNumber = number;
+        _readSince = _clock;
+    }
+    return _clock - _readSince >= length / _model.readCps;
+}
+
+void Autoplay::tick(float dt) {
+    _clock += dt;
+    if (_quitting) return;
+    if (_model.untilEnding) {
+        MainGame* game = MainGame::getRunning();
+        if (game && game->isAfterEnding() && game->isTouchReady()) {
+            engine::log("Autoplay: back in the main scene after the ending at %.1f s; quitting", _clock);
+            _quitting = true;
+            engine::Director::getInstance().end();
+            return;
+        }
+    }
+    if (_model.session && _clock >= *_model.session && calm()) {
+        engine::log("Autoplay: session over at %.1f s; quitting", _clock);
+        _quitting = true;
+        engine::Director::getInstance().end();
+        return;
+    }
+    _wait -= dt;
+    if (_wait > 0) return;
+    const int before = _taps + _swipes;
+    act();
+    // Looking costs nothing; an action is followed by the next reaction time.
+    _wait = _taps + _swipes != before ? drawReaction() : 0.1;
 }
 
 void Autoplay::stop() {
@@ -90,6 +158,16 @@ bool Autoplay::talk() {
     if (!layer->isTouchEnabled() || layer->isClosing() || !layer->getView()) return true;
     engine::Node* box = layer->getView()->getTextboxLayer();
     if (!box || !box->isVisible()) return true;
+    if (_model.readCps > 0) {
+        // A reader lets the line type out and reads it to the end before tapping on.
+        Typewriter::TypewriterNode* text = layer->getTypewriterNode();
+        engine::Label* label = text ? text->getCurrentLabel() : nullptr;
+        if (label && !text->getLoadTextLineEndFlag()) {
+            hasRead(label, text->getLineIndex(), label->getStringLength());
+            return true;
+        }
+        if (label && !hasRead(label, text->getLineIndex(), label->getStringLength())) return true;
+    }
     for (engine::Node* child : box->getChildren()) {
         if (auto* control = dynamic_cast<engine::Control*>(child)) {
             engine::Size size = control->getContentSize();
@@ -106,7 +184,16 @@ bool Autoplay::story() {
     for (engine::Node* child : scene->getChildren()) {
         auto* pages = dynamic_cast<PagedTextLayer*>(child);
         if (!pages) continue;
-        // Each tap completes a text or goes on, as a reader taps through.
+        // Each tap completes a text or goes on, as a reader taps through; a reader with a
+        // reading speed lets it type out and reads it first.
+        if (_model.readCps > 0) {
+            engine::Label* label = pages->getTextLabel();
+            const int number = static_cast<int>(pages->getTextCounter());
+            if (label && (pages->isTextShowing() || !hasRead(label, number, label->getStringLength()))) {
+                hasRead(label, number, label->getStringLength());
+                return true;
+            }
+        }
         if (pages->canTouch()) {
             engine::Size win = engine::Director::getInstance().getWinSize();
             tap({win.width / 2, win.height / 2});
@@ -141,7 +228,20 @@ void Autoplay::act() {
         engine::Node* dialog = dialogs->getChildren().back();
         // A question is answered by a seeded draw, so long runs take every branch.
         if (auto* choice = dynamic_cast<EvolutionChoiceDialog*>(dialog)) {
-            engine::Control* answer = choice->getChoice(engine::Random::getInstance().nextInt(0, 1));
+            engine::Control* answer = nullptr;
+            const std::string form = common::DataManager::getInstance()->getMainCharacterKey().asString();
+            if (auto told = _model.answers.find(form); told != _model.answers.end()) {
+                for (int i = 0; i < 2; ++i)
+                    if (choice->getChoice(i) && choice->getChoice(i)->getTag() == told->second)
+                        answer = choice->getChoice(i);
+                if (!answer) {
+                    engine::log("Autoplay: the question of form %s has no choice of branch %d; none taken",
+                                form.c_str(), told->second);
+                    return;
+                }
+            } else {
+                answer = choice->getChoice(engine::Random::getInstance().nextInt(0, 1));
+            }
             if (answer && answer->isVisible() && answer->isEnabled()) {
                 engine::Size size = answer->getContentSize();
                 tap(answer->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));

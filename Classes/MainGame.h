@@ -98,6 +98,7 @@ public:
     bool isPresentRaining() const { return _presentTicksPending > 0; }
     bool isTouchReady() const { return _isTouchReady; }
     bool isEventRunning() const { return _isEventRunning; }
+    bool isAfterEnding() const { return _isAfterEnding; }
 
     MainCharacter* getMainCharacter() const { return _mainCharacter; }
     MenuLayer* getMenuLayer() const { return _menuLayer; }

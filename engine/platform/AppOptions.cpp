@@ -44,6 +44,11 @@ constexpr NumberOption kNumbers[] = {
     {"--screenshot-at", 0, 1e9, false},
     {"--time-scale", 0, 10000, true},
     {"--start-epoch", 0, kMaxStartEpoch, false},
+    {"--autoplay-reaction", 0, 3600, true},
+    {"--autoplay-spread", 0, 5, false},
+    {"--autoplay-read", 0, 1000, false},
+    {"--autoplay-session", 0, 1e9, true},
+    {"--state-every", 0, 1e9, true},
 };
 
 std::string rangeText(const NumberOption& n) {
@@ -93,6 +98,9 @@ std::string appUsage(const std::string& program) {
            "       [--autoplay] [--run-seconds S] [--screenshot FILE [--screenshot-at S]]...\n"
            "       [--time-scale F] [--log FILE] [--seed N] [--input FILE] [--start-epoch T]\n"
            "       [--talk KEY [--line N]] [--ending A|B|C|D] [--kill-after-commits N] [--no-pause-on-blur]\n"
+           "       [--autoplay-reaction S] [--autoplay-spread F] [--autoplay-read CPS]\n"
+           "       [--autoplay-answer FORM=BRANCH]... [--autoplay-session S] [--autoplay-until-ending]\n"
+           "       [--state-every S]\n"
            "\n"
            "  --headless         no window: virtual clock, fixed 1/60 s frames as fast as the CPU allows\n"
            "  --data-dir DIR     where progress is kept (default $XDG_DATA_HOME/orvane)\n"
@@ -115,6 +123,18 @@ std::string appUsage(const std::string& program) {
            "  --kill-after-commits N  fault injection for the kill-safety tests: the process kills\n"
            "                     itself (SIGKILL) right after its N-th settings commit, N from 1\n"
            "  --no-pause-on-blur the window minimised or hidden keeps the game running (for testers)\n"
+           "  --autoplay-reaction S  with --autoplay: seconds between two actions drawn from a log-normal\n"
+           "                     of median S, S in (0, 3600] (default: a steady 0.4)\n"
+           "  --autoplay-spread F     that log-normal's sigma, F in [0, 5] (default 0.5)\n"
+           "  --autoplay-read CPS     read each text at CPS characters per second before tapping on,\n"
+           "                     CPS in [0, 1000] (default 0: tap through)\n"
+           "  --autoplay-answer FORM=BRANCH  answer the evolution question of form FORM with the\n"
+           "                     choice of branch BRANCH (repeatable; default: a seeded draw)\n"
+           "  --autoplay-session S    quit at the first calm moment (no conversation, dialog or\n"
+           "                     level-up) after S seconds of game time, S in (0, 1e9]\n"
+           "  --autoplay-until-ending quit once an ending reached by clearing the game has handed\n"
+           "                     back to the main scene\n"
+           "  --state-every S    log a machine-readable 'state' line every S game seconds, S in (0, 1e9]\n"
            "  --help             this text\n"
            "\n"
            "A bad command line, or a --talk KEY or --line N the script file lacks, exits with status 2;\n"
@@ -139,6 +159,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
         if (a == "--headless") out.headless = true;
         else if (a == "--autoplay") out.autoplay = true;
         else if (a == "--no-pause-on-blur") out.pauseOnBlur = false;
+        else if (a == "--autoplay-until-ending") out.autoplayUntilEnding = true;
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--data-dir") {
             if (!need(i, out.dataDir)) return false;
@@ -179,6 +200,16 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
                 out.screenshots.back().at = d;
             } else if (a == "--time-scale") {
                 out.timeScale = d;
+            } else if (a == "--autoplay-reaction") {
+                out.autoplayReaction = d;
+            } else if (a == "--autoplay-spread") {
+                out.autoplaySpread = d;
+            } else if (a == "--autoplay-read") {
+                out.autoplayRead = d;
+            } else if (a == "--autoplay-session") {
+                out.autoplaySession = d;
+            } else if (a == "--state-every") {
+                out.stateEvery = d;
             } else {
                 out.startEpoch = d;
             }
@@ -203,6 +234,15 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
                 return false;
             }
             out.ending = v[0] - 'A' + 1;
+        } else if (a == "--autoplay-answer") {
+            if (!need(i, v)) return false;
+            const auto eq = v.find('=');
+            std::uint64_t branch = 0;
+            if (eq == std::string::npos || eq == 0 || !toU64(v.substr(eq + 1), branch) || branch > 1000000) {
+                error = "--autoplay-answer: not FORM=BRANCH with a whole number BRANCH: " + v;
+                return false;
+            }
+            out.autoplayAnswers.emplace_back(v.substr(0, eq), static_cast<int>(branch));
         } else if (a == "--kill-after-commits") {
             if (!need(i, v)) return false;
             if (!toU64(v, out.killAfterCommits) || out.killAfterCommits < 1) {

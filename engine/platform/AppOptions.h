@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,14 @@ struct AppOptions {
     int ending = 0;                      // an ending to see at once, 1 (A) to 4 (D); 0 = the game
     std::uint64_t killAfterCommits = 0;  // fault injection: SIGKILL after that many store commits
     bool pauseOnBlur = true;             // the window minimised or hidden is the background
+    // A player model for --autoplay (each unset keeps the plain autoplay's behaviour).
+    std::optional<double> autoplayReaction;                    // median seconds between two actions (log-normal)
+    double autoplaySpread = 0.5;                               // the log-normal's sigma
+    double autoplayRead = 0;                                   // reading speed, characters per second; 0 = tap through
+    std::vector<std::pair<std::string, int>> autoplayAnswers;  // form key -> branch of its question
+    std::optional<double> autoplaySession;                     // quit at the first calm moment after S game seconds
+    bool autoplayUntilEnding = false;                          // quit once an ending has handed back to the main scene
+    std::optional<double> stateEvery;                          // a "state" log line every S game seconds
     bool help = false;
 };
 

@@ -30,6 +30,24 @@ TEST(AppOptions, FullCommandLine) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
 }
 
+TEST(AppOptions, PlayerModel) {
+    AppOptions o;
+    std::string err;
+    ASSERT_TRUE(parse({"--autoplay", "--autoplay-reaction", "0.7", "--autoplay-spread", "0.3", "--autoplay-read", "15",
+                       "--autoplay-answer", "3=1", "--autoplay-answer", "5a=2", "--autoplay-session", "900",
+                       "--autoplay-until-ending", "--state-every", "5"},
+                      o, err))
+        << err;
+    EXPECT_DOUBLE_EQ(*o.autoplayReaction, 0.7);
+    EXPECT_DOUBLE_EQ(o.autoplaySpread, 0.3);
+    EXPECT_DOUBLE_EQ(o.autoplayRead, 15);
+    const std::vector<std::pair<std::string, int>> answers = {{"3", 1}, {"5a", 2}};
+    EXPECT_EQ(o.autoplayAnswers, answers);
+    EXPECT_DOUBLE_EQ(*o.autoplaySession, 900);
+    EXPECT_TRUE(o.autoplayUntilEnding);
+    EXPECT_DOUBLE_EQ(*o.stateEvery, 5);
+}
+
 // Every option with a value, at the edges of its range and just past them; NaN and the
 // infinities pass every comparison, so each number option is tried with them too.
 TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
@@ -102,8 +120,29 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
         {{"--ending", "1"}, false},
         {{"--ending", ""}, false},
         {{"--ending", "B", "--talk", "gameclear_7b"}, false},
+        {{"--autoplay-reaction", "0.01"}, true},
+        {{"--autoplay-reaction", "3600"}, true},
+        {{"--autoplay-reaction", "0"}, false},
+        {{"--autoplay-reaction", "3601"}, false},
+        {{"--autoplay-spread", "0"}, true},
+        {{"--autoplay-spread", "5.1"}, false},
+        {{"--autoplay-read", "0"}, true},
+        {{"--autoplay-read", "1000"}, true},
+        {{"--autoplay-read", "-1"}, false},
+        {{"--autoplay-session", "0"}, false},
+        {{"--autoplay-session", "900"}, true},
+        {{"--state-every", "0"}, false},
+        {{"--state-every", "5"}, true},
+        {{"--autoplay-answer", "5a=2"}, true},
+        {{"--autoplay-answer", "5a"}, false},
+        {{"--autoplay-answer", "=2"}, false},
+        {{"--autoplay-answer", "5a="}, false},
+        {{"--autoplay-answer", "5a=-1"}, false},
+        {{"--autoplay-answer", "5a=x"}, false},
     };
-    for (const char* number : {"--window-scale", "--run-seconds", "--time-scale", "--start-epoch"})
+    for (const char* number :
+         {"--window-scale", "--run-seconds", "--time-scale", "--start-epoch", "--autoplay-reaction",
+          "--autoplay-spread", "--autoplay-read", "--autoplay-session", "--state-every"})
         for (const char* hostile : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "abc", "", "1e400", "0x"})
             cases.push_back({{number, hostile}, false});
     for (const char* hostile : {"nan", "inf", "-inf"})
@@ -111,7 +150,7 @@ TEST(AppOptions, EveryOptionTakesOnlyValuesInItsRange) {
     // A value that is another option is a forgotten value, never a folder or file of that name.
     for (const char* option :
          {"--data-dir", "--resources", "--log", "--input", "--screenshot", "--seed", "--run-seconds", "--window-scale",
-          "--time-scale", "--start-epoch", "--talk", "--ending"}) {
+          "--time-scale", "--start-epoch", "--talk", "--ending", "--autoplay-answer", "--autoplay-session"}) {
         cases.push_back({{option, "--autoplay"}, false});
         cases.push_back({{option}, false});
     }

@@ -8,6 +8,8 @@
 #include "Classes/GameItems/SubMessage.h"
 #include "Classes/Loading.h"
 #include "Classes/MainGame.h"
+#include "Classes/TalkPreview.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 
@@ -64,6 +66,82 @@ TEST_F(AutoplayDialogs, GetsThroughTheTutorialFromAFreshStoreAndPlaysOn) {
     seconds(60);
     EXPECT_GT(data->getTotalExpItem(), collected);
     EXPECT_GT(Autoplay::getInstance().getTaps(), 0);
+}
+
+class AutoplayModel : public AutoplayDialogs {
+protected:
+    void TearDown() override {
+        Autoplay::getInstance().stop();
+        Autoplay::getInstance().setModel({});
+        AutoplayDialogs::TearDown();
+    }
+};
+
+// The question of a form is answered with the branch it was told, whatever the seed would draw.
+TEST_F(AutoplayModel, AnswersTheQuestionWithTheBranchItWasTold) {
+    struct Case {
+        int branch;
+        const char* form;
+    };
+    for (const Case& c : {Case{1, "4a"}, Case{2, "4b"}}) {
+        SCOPED_TRACE(c.form);
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            testsupport::resetEngineState();
+            engine::Random::getInstance().seed(seed);
+            auto* data = common::DataManager::getInstance();
+            data->setMainCharacterLevel(3);
+            data->setMainCharacterKey(engine::Value("3"));
+            data->setEnemyPrevSummonsTime(common::CommFunc::getNowTime());
+            runScene(MainGame::createScene());
+            MainGame* game = MainGame::getRunning();
+            ASSERT_TRUE(runUntil([&] { return game->isTouchReady(); }, 1.0));
+            Autoplay::Model model;
+            model.reaction = 0.3;
+            model.answers = {{"3", c.branch}};
+            Autoplay::getInstance().setModel(model);
+            Autoplay::getInstance().start();
+            game->levelUpTalkEnd(nullptr);
+            EXPECT_TRUE(runUntil([&] { return data->getMainCharacterLevel() == 4; }, 30.0));
+            EXPECT_EQ(data->getMainCharacterKey().asString(), c.form) << "seed " << seed;
+            Autoplay::getInstance().stop();
+        }
+    }
+}
+
+// A reader lets each line type out and reads it before tapping on, so a conversation takes at
+// least its characters over the reading speed; tapping through takes far less.
+TEST_F(AutoplayModel, ReadsEachLineAtItsReadingSpeed) {
+    const std::string key = "tutorial_text_1";
+    const engine::ValueMap script = engine::FileUtils::getInstance().getValueMapFromFile("text/commText.plist");
+    int characters = 0;
+    for (const auto& [number, line] : script.at(key).asValueMap().at("serifDic").asValueMap()) {
+        (void)number;
+        for (unsigned char ch : line.asValueMap().at("serif").asString()) characters += (ch & 0xC0) != 0x80;
+    }
+    ASSERT_GT(characters, 20);
+    auto playSeconds = [&](double cps) {
+        testsupport::resetEngineState();
+        std::string problem;
+        runScene(TalkPreview::createScene(key, 0, problem));
+        Autoplay::Model model;
+        model.reaction = 0.2;
+        model.spread = 0;
+        model.readCps = cps;
+        Autoplay::getInstance().setModel(model);
+        Autoplay::getInstance().start();
+        int frames = 0;
+        while (!engine::Director::getInstance().isEnded() && frames < 60 * 600) {
+            this->frames(1);
+            ++frames;
+        }
+        Autoplay::getInstance().stop();
+        EXPECT_TRUE(engine::Director::getInstance().isEnded()) << "read at " << cps;
+        return frames / 60.0;
+    };
+    const double skipped = playSeconds(0);
+    const double read = playSeconds(4);
+    EXPECT_GE(read, characters / 4.0);
+    EXPECT_LT(skipped, characters / 4.0 / 2);
 }
 
 }  // namespace
