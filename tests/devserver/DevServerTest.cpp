@@ -100,8 +100,12 @@ TEST_F(DevServerTest, TheConfigurationRouteChecksTheGluedAuthorisationLineAndThe
     const Case cases[] = {
         {"as the game sends it", kQuery, {kAuthLine}, 200, defaults},
         {"empty host values", "?unique_id=&platform_id=2&version_no=", {kAuthLine}, 200, defaults},
-        {"other credential", kQuery, {"Authorization: Basic b3RoZXI6b3RoZXI= Content-Type: application/json; "
-                                      "charset=utf-8"}, 401, ""},
+        {"other credential",
+         kQuery,
+         {"Authorization: Basic b3RoZXI6b3RoZXI= Content-Type: application/json; "
+          "charset=utf-8"},
+         401,
+         ""},
         {"split into two lines",
          kQuery,
          {std::string("Authorization: Basic ") + kCredential, "Content-Type: application/json; charset=utf-8"},
@@ -116,9 +120,7 @@ TEST_F(DevServerTest, TheConfigurationRouteChecksTheGluedAuthorisationLineAndThe
         server->clearRequests();
         HttpResponse r = fetch(get(configUrl(c.query), c.headers));
         EXPECT_EQ(r.responseCode, c.code);
-        if (!c.body.empty()) {
-            EXPECT_EQ(r.bodyText(), c.body);
-        }
+        if (!c.body.empty()) { EXPECT_EQ(r.bodyText(), c.body); }
         auto seen = server->requests();
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].route, "config");
@@ -168,9 +170,7 @@ TEST_F(DevServerTest, EveryMisbehaviourFailsOrShapesTheAnswerOnBothRoutes) {
             EXPECT_NE(r.errorBuffer.find(c.errorPart), std::string::npos) << r.errorBuffer;
             if (route == Route::Archive && c.bodySize != any) {
                 EXPECT_EQ(r.body.size(), c.bodySize);
-                if (c.mode == "ok") {
-                    EXPECT_EQ(r.bodyText(), kArchive);
-                }
+                if (c.mode == "ok") { EXPECT_EQ(r.bodyText(), kArchive); }
             }
             if (route == Route::Config && c.mode == "wrong-types") {
                 auto j = nlohmann::json::parse(r.bodyText());
@@ -228,8 +228,8 @@ TEST(DevServerProcess, ServesTheArchiveAndTakesModesWhileRunning) {
     auto dir = scratchDir("process");
     std::ofstream(dir / "TeamAdsEn.zip", std::ios::binary) << kArchive;
     std::string exe = std::string(buildDir) + "/bin/orvane-devserver";
-    std::vector<std::string> args = {exe, "--port", "0", "--port-file", (dir / "port").string(), "--archive",
-                                     (dir / "TeamAdsEn.zip").string()};
+    std::vector<std::string> args = {
+        exe, "--port", "0", "--port-file", (dir / "port").string(), "--archive", (dir / "TeamAdsEn.zip").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

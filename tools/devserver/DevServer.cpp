@@ -255,15 +255,15 @@ void DevServer::routes() {
         case Mode::Oversized: {
             auto head = std::make_shared<std::string>(std::move(body));
             auto total = static_cast<std::size_t>(std::max<long long>(mode.value, head->size()));
-            res.set_content_provider(total, type, [head](std::size_t offset, std::size_t length,
-                                                         httplib::DataSink& sink) {
-                static const std::string spaces(64 * 1024, ' ');
-                if (offset < head->size()) {
-                    std::size_t n = std::min(length, head->size() - offset);
-                    return sink.write(head->data() + offset, n);
-                }
-                return sink.write(spaces.data(), std::min(length, spaces.size()));
-            });
+            res.set_content_provider(total, type,
+                                     [head](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                         static const std::string spaces(64 * 1024, ' ');
+                                         if (offset < head->size()) {
+                                             std::size_t n = std::min(length, head->size() - offset);
+                                             return sink.write(head->data() + offset, n);
+                                         }
+                                         return sink.write(spaces.data(), std::min(length, spaces.size()));
+                                     });
             return;
         }
         case Mode::Ok: break;
@@ -271,28 +271,28 @@ void DevServer::routes() {
         res.set_content(body, type);
     };
 
-    _server->Get(kConfigPath, [state, current, answer, expectedAuth](const httplib::Request& req,
-                                                                   httplib::Response& res) {
-        Received r{"config", req.target, req.get_header_value("Authorization"), req.get_header_value("Content-Type"),
-                   false};
-        if (r.authorization != expectedAuth) {
-            state->record(r);
-            res.status = 401;
-            res.set_content("the Authorization line is not the one the service expects\n", "text/plain");
-            return;
-        }
-        long long platform = 0;
-        if (!req.has_param("unique_id") || !req.has_param("version_no") ||
-            !wholeNumber(req.get_param_value("platform_id"), 2, 2, platform)) {
-            state->record(r);
-            res.set_content("{\"status\": 402}", kJsonType);
-            return;
-        }
-        r.accepted = true;
-        state->record(r);
-        auto [mode, body] = current(Route::Config);
-        answer(mode, std::move(body), Route::Config, req, res, kJsonType);
-    });
+    _server->Get(kConfigPath,
+                 [state, current, answer, expectedAuth](const httplib::Request& req, httplib::Response& res) {
+                     Received r{"config", req.target, req.get_header_value("Authorization"),
+                                req.get_header_value("Content-Type"), false};
+                     if (r.authorization != expectedAuth) {
+                         state->record(r);
+                         res.status = 401;
+                         res.set_content("the Authorization line is not the one the service expects\n", "text/plain");
+                         return;
+                     }
+                     long long platform = 0;
+                     if (!req.has_param("unique_id") || !req.has_param("version_no") ||
+                         !wholeNumber(req.get_param_value("platform_id"), 2, 2, platform)) {
+                         state->record(r);
+                         res.set_content("{\"status\": 402}", kJsonType);
+                         return;
+                     }
+                     r.accepted = true;
+                     state->record(r);
+                     auto [mode, body] = current(Route::Config);
+                     answer(mode, std::move(body), Route::Config, req, res, kJsonType);
+                 });
 
     _server->Get(kArchivePath, [state, current, answer](const httplib::Request& req, httplib::Response& res) {
         Received r{"archive", req.target, req.get_header_value("Authorization"), req.get_header_value("Content-Type"),
@@ -307,19 +307,21 @@ void DevServer::routes() {
         answer(mode, std::move(body), Route::Archive, req, res, kZipType);
     });
 
-    auto routeOf = [](const httplib::Request& req) { return req.matches[1] == "config" ? Route::Config : Route::Archive; };
-    _server->Put(R"(/devserver/(config|archive)/mode)", [this, routeOf](const httplib::Request& req,
-                                                                          httplib::Response& res) {
-        Mode m;
-        std::string error;
-        if (!Mode::parse(req.body, m, error)) {
-            res.status = 400;
-            res.set_content(error + "\n", "text/plain");
-            return;
-        }
-        setMode(routeOf(req), m);
-        res.set_content("ok\n", "text/plain");
-    });
+    auto routeOf = [](const httplib::Request& req) {
+        return req.matches[1] == "config" ? Route::Config : Route::Archive;
+    };
+    _server->Put(R"(/devserver/(config|archive)/mode)",
+                 [this, routeOf](const httplib::Request& req, httplib::Response& res) {
+                     Mode m;
+                     std::string error;
+                     if (!Mode::parse(req.body, m, error)) {
+                         res.status = 400;
+                         res.set_content(error + "\n", "text/plain");
+                         return;
+                     }
+                     setMode(routeOf(req), m);
+                     res.set_content("ok\n", "text/plain");
+                 });
     _server->Put(R"(/devserver/(config|archive)/body)",
                  [this, routeOf](const httplib::Request& req, httplib::Response& res) {
                      setBody(routeOf(req), req.body);

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     server.setMode(devserver::Route::Config, configMode);
     server.setMode(devserver::Route::Archive, archiveMode);
     server.setRequestObserver([](const devserver::Received& r) {
-        std::fprintf(stderr, "orvane-devserver: %s request %s\n", r.route.c_str(), r.accepted ? "accepted" : "rejected");
+        std::fprintf(stderr, "orvane-devserver: %s request %s\n", r.route.c_str(),
+                     r.accepted ? "accepted" : "rejected");
     });
     std::string error;
     if (!server.start(error)) {
