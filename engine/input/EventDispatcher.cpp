@@ -11,6 +11,15 @@
 
 namespace engine {
 
+namespace {
+// What touches and keys go to: the overlay while there is one, else the running scene.
+Node* inputRoot() {
+    auto& director = Director::getInstance();
+    if (Node* overlay = director.getOverlay()) return overlay;
+    return director.getRunningScene();
+}
+}  // namespace
+
 EventDispatcher& EventDispatcher::getInstance() {
     static EventDispatcher d;
     return d;
@@ -107,14 +116,14 @@ std::size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
 
 bool EventDispatcher::isDeliverable(const EventListenerTouchOneByOne* l) const {
     if (!l->_registered || !l->_enabled) return false;
-    if (!l->_node) return true;
+    if (!l->_node) return !Director::getInstance().getOverlay();
     if (l->_paused) return false;
     return isDeliverableNode(l->_node);
 }
 
 bool EventDispatcher::isDeliverableNode(const Node* node) const {
     if (!node->isRunning()) return false;
-    Scene* running = Director::getInstance().getRunningScene();
+    const Node* running = inputRoot();
     const Node* n = node;
     for (; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
@@ -148,8 +157,7 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedListener
         // the order they were added in.
         std::unordered_map<const Node*, std::size_t> drawIndex;
         std::size_t i = 0;
-        if (Scene* s = Director::getInstance().getRunningScene())
-            s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
+        if (Node* s = inputRoot()) s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
         std::stable_sort(graph.begin(), graph.end(), [&](auto& a, auto& b) {
             std::size_t ia = drawIndex[a->_node], ib = drawIndex[b->_node];
             if (ia != ib) return ia > ib;
@@ -246,7 +254,7 @@ std::vector<RefPtr<EventListenerKeyboard>> EventDispatcher::orderedKeyboardListe
     if (out.empty()) return out;
     std::unordered_map<const Node*, std::size_t> drawIndex;
     std::size_t i = 0;
-    if (Scene* s = Director::getInstance().getRunningScene()) s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
+    if (Node* s = inputRoot()) s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
     std::stable_sort(out.begin(), out.end(), [&](auto& a, auto& b) {
         std::size_t ia = drawIndex[a->_node], ib = drawIndex[b->_node];
         if (ia != ib) return ia > ib;
@@ -313,7 +321,7 @@ bool EventDispatcher::mouseScrolled(Vec2 at, float notches) {
         if (l->_registered && isDeliverableNode(l->_node)) ordered.push_back(l);
     std::unordered_map<const Node*, std::size_t> drawIndex;
     std::size_t i = 0;
-    if (Scene* s = Director::getInstance().getRunningScene()) s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
+    if (Node* s = inputRoot()) s->walkInDrawOrder([&](Node* n) { drawIndex[n] = i++; });
     std::stable_sort(ordered.begin(), ordered.end(), [&](auto& a, auto& b) {
         std::size_t ia = drawIndex[a->_node], ib = drawIndex[b->_node];
         if (ia != ib) return ia > ib;

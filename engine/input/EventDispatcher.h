@@ -7,6 +7,9 @@
 // running scene gets nothing. setPriority() on a scene-graph listener changes nothing: it keeps
 // its scene-graph order.
 //
+// While the Director has an overlay, only listeners of nodes in the overlay hear touches, keys and
+// the wheel (fixed-priority listeners hear nothing), ordered in the overlay's drawing order.
+//
 // No touches are delivered while a scene transition runs. Adding or removing listeners (and
 // nodes) during a dispatch is safe: additions take part from the next touch event, removals at
 // once.

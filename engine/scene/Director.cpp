@@ -93,8 +93,31 @@ void Director::resume() {
     _resetDelta = true;
 }
 
+void Director::setOverlay(Node* overlay) {
+    if (overlay == _overlay) return;
+    Node* old = _overlay;
+    _overlay = overlay;
+    if (overlay) {
+        overlay->retain();
+        overlay->onEnter();
+        overlay->onEnterTransitionDidFinish();
+    }
+    if (old) {
+        // A touch the old overlay claimed must not reach the scene half-way.
+        EventDispatcher::getInstance().cancelAllTouches();
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+}
+
 void Director::mainLoop(double dt) {
     MainThreadQueue::getInstance().drain();
+    if (_overlay) {
+        RefPtr<Node> overlay(_overlay);  // it may take itself away in its update
+        overlay->update(static_cast<float>(dt));
+    }
     if (_ended) {
         if (_runningScene) {
             _runningScene->onExitTransitionDidStart();
@@ -122,6 +145,8 @@ void Director::mainLoop(double dt) {
         // drawScene brackets the frame itself: one clear and one present per frame.
         if (_renderer && _runningScene) drawScene(*_renderer);
         ++_totalFrames;
+    } else if (_overlay && _renderer && _runningScene) {
+        drawScene(*_renderer);
     }
     AutoreleasePool::getInstance().clear();
 }
@@ -129,6 +154,7 @@ void Director::mainLoop(double dt) {
 void Director::drawScene(Renderer& renderer) {
     renderer.beginFrame();
     if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY);
+    if (_overlay) _overlay->visit(renderer, AffineTransform::IDENTITY);
     renderer.endFrame();
 }
 
@@ -146,6 +172,7 @@ void Director::setDesignResolutionSize(float width, float height) {
 }
 
 void Director::reset() {
+    setOverlay(nullptr);
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();

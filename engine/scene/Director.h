@@ -1,9 +1,11 @@
 // The Director runs one scene at a time and drives the frame: main-thread posts, timers and
 // actions, scene changes, drawing, and the autorelease pool.
 //
-// Frame order (mainLoop): drain the MainThreadQueue; if the frame loop runs and the game is not
-// paused, advance the scheduler (node updates, timers, then actions); switch to a pending
-// scene; draw the running scene when a renderer is set; drain the autorelease pool.
+// Frame order (mainLoop): drain the MainThreadQueue; update the overlay, if any; if the frame
+// loop runs and the game is not paused, advance the scheduler (node updates, timers, then
+// actions); switch to a pending scene; draw the running scene (and the overlay over it) when a
+// renderer is set; drain the autorelease pool. With an overlay the frame is drawn also while the
+// loop is stopped.
 //
 // Design resolution: 640 x 1136 with the fixed-width policy: the visible width is always 640
 // design units and the height follows the window's aspect ratio.
@@ -18,6 +20,7 @@
 namespace engine {
 
 class ActionManager;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -78,6 +81,15 @@ public:
     // Pixels per design unit.
     float getFrameZoom() const { return _frameSize.width / _winSize.width; }
 
+    // ---- overlay ----
+    // A node drawn over the running scene that takes every touch and key instead of it (no
+    // listener of the scene hears them, fixed-priority ones included), and whose update(dt)
+    // runs every frame, also while the game is paused and its frame loop stopped: a host's
+    // full-screen view over the game, such as a video. Setting one enters it (and retains it);
+    // null or another overlay makes the old one exit and clean up.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return _overlay; }
+
     // The drawing target (null draws nothing). Not owned.
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
@@ -110,6 +122,7 @@ private:
     Size _winSize{640, 1136};
     float _contentScaleFactor = 1;
     Renderer* _renderer = nullptr;
+    Node* _overlay = nullptr;
 };
 
 }  // namespace engine
