@@ -91,5 +91,5 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::loadNimbetCallBack(int status) {
     engine::log("loadNimbetCallBack:%d", status);
     common::Sounds::preload();
-    Ads::AdManager::getInstance().initVideo("video_1");
+    Ads::AdManager::getInstance().initMovieAd("video_1");
 }

@@ -2,6 +2,7 @@
 // System.loadLibrary triggers, and the function that creates the application object.
 #include <jni.h>
 
+#include "Classes/Ads/JniAdNetworkBridge.h"
 #include "Classes/AppDelegate.h"
 #include "Classes/Platform/JniHostBridge.h"
 #include "engine/base/Log.h"
@@ -13,4 +14,8 @@ extern "C" JNIEXPORT void* orvane_android_app_init() {
     return new AppDelegate();
 }
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return Ext::JniHostBridge::onLoad(vm); }
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    jint version = Ext::JniHostBridge::onLoad(vm);
+    if (version != JNI_ERR) Ads::JniAdNetworkBridge::onLoad(vm);
+    return version;
+}

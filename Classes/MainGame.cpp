@@ -21,6 +21,7 @@
 #include "Classes/GameDialog/GeneralDialogCreator.h"
 #include "Classes/GameDialog/ModalLayer.h"
 #include "Classes/GameDialog/RestartDialogCreator.h"
+#include "Classes/GameDialog/VideoDialogCreator.h"
 #include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/HelpArrow.h"
@@ -486,14 +487,14 @@ void MainGame::offerVideo() {
     if (data->getMainCharacterLevel() <= 2) return;
     if (_subMessage && _subMessage->getTutorialStep() != 0) return;
     if (getEnemyCount() > 0 || getExpItemCount() > 0 || _isVideoOffered) return;
-    // The ad frequency comes with the remote ad configuration and no video is ever ready yet,
-    // so the offer is never made: the ad manager is asked to get one ready.
-    if (Ads::AdManager::getInstance().isVideoReady()) {
-        _isVideoOffered = true;
-        log("MainGame: the video dialog is not available yet");
+    auto& ads = Ads::AdManager::getInstance();
+    if (!common::CommFunc::execProbability(ads.getFrequency("video_1"))) return;
+    if (!ads.isPreparedAd()) {
+        ads.initMovieAd("video_2");
         return;
     }
-    Ads::AdManager::getInstance().initVideo("video_2");
+    _isVideoOffered = true;
+    ModalLayer::open(VideoDialogCreator::createLayer());
 }
 
 void MainGame::attachTalk(TypewriterLayer* talk, bool hidesField) {

@@ -26,6 +26,8 @@ std::string buildSetting(BuildSetting which) {
     case BuildSetting::AdfurikunAppId: return fromEnv("ORVANE_ADFURIKUN_APP_ID", ORVANE_SETTING_ADFURIKUN_APP_ID);
     case BuildSetting::HostActivityClass:
         return fromEnv("ORVANE_HOST_ACTIVITY_CLASS", ORVANE_SETTING_HOST_ACTIVITY_CLASS);
+    case BuildSetting::AdfurikunBridgeClass:
+        return fromEnv("ORVANE_ADFURIKUN_BRIDGE_CLASS", ORVANE_SETTING_ADFURIKUN_BRIDGE_CLASS);
     case BuildSetting::ShareLink: return fromEnv("ORVANE_SHARE_LINK", ORVANE_SETTING_SHARE_LINK);
     case BuildSetting::ShortLinkAndroid: return fromEnv("ORVANE_SHORT_LINK_ANDROID", ORVANE_SETTING_SHORT_LINK_ANDROID);
     case BuildSetting::ShortLinkIos: return fromEnv("ORVANE_SHORT_LINK_IOS", ORVANE_SETTING_SHORT_LINK_IOS);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Ads/AdManager.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/Notifications.h"
 #include "Classes/Common/SimFunc.h"
@@ -409,6 +410,8 @@ TEST_F(Progression, VideoIsAskedForOnlyOnAnEmptyFieldAboveLevelTwo) {
         bool prey;
         bool asked;
     } cases[] = {{"3", 3, false, true}, {"3", 3, true, false}, {"2", 2, false, false}};
+    // Every draw hits; no network has a video ready, so an offer asks for the fallback one.
+    Ads::AdManager::getInstance().setConfiguration({nullptr, [](const char*, int) { return 100; }});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + (c.prey ? " with prey" : ""));
         engine::Director::getInstance().reset();
@@ -421,7 +424,7 @@ TEST_F(Progression, VideoIsAskedForOnlyOnAnEmptyFieldAboveLevelTwo) {
             g->addChild(prey, kZField, kTagEnemy);
         }
         collect();
-        EXPECT_EQ(logs.contains("initVideo(video_2)"), c.asked);
+        EXPECT_EQ(logs.contains("AdManager::initMovieAd videoOrder[video_2]"), c.asked);
     }
 }
 

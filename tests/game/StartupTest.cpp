@@ -109,7 +109,9 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
                              "Nimbet: the remote ad configuration is not available yet",
                              "Nimbet load failure",
                              "loadNimbetCallBack:601",
-                             "AdManager::initVideo(video_1): rewarded video is not available yet",
+                             "AdManager::initMovieAd videoOrder[video_1]",
+                             "AdManager::getDeliveryAspId:video_1",
+                             "AdManager::initMovieAd adViewMovieID[11]",
                              "host: cancelLocalNotification(1)",
                          }));
     ASSERT_NE(engine::GLView::get(), nullptr);

@@ -1,6 +1,7 @@
 // What a game test needs beside the scene graph: a data folder of its own under the system's
 // temporary folder (named after the suite and the test, emptied first and removed after), the
-// settings store in it, recording audio and a recording host bridge. A fixture calls openWorld()
+// settings store in it, recording audio, a recording host bridge and the ad manager as at start
+// (with the desktop's ad networks). A fixture calls openWorld()
 // in SetUp, after choosing its resource folders, and closeWorld() in TearDown, after resetting the
 // engine. Main thread only.
 #pragma once
@@ -13,6 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "Classes/Ads/ADFMovieReward.h"
+#include "Classes/Ads/AdManager.h"
+#include "Classes/Ads/AdMobMovieReward.h"
+#include "Classes/Ads/AdNetworkBridge.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "engine/audio/Audio.h"
@@ -36,11 +41,20 @@ protected:
         auto bridge = std::make_unique<Ext::RecordingHostBridge>();
         host = bridge.get();
         Ext::HostBridge::install(std::move(bridge));
+        resetAds();
+    }
+    // The ad manager as at start, the desktop's networks (the test advertisement), no delegates.
+    static void resetAds() {
+        Ads::AdManager::getInstance().reset();
+        Ads::AdNetworkBridge::install(nullptr);
+        Adfurikun::ADFMovieReward::clearDelegates();
+        AdMobAds::AdMobMovieReward::setDelegate(nullptr);
     }
     void closeWorld() {
         engine::UserDefault::reset();
         Ext::HostBridge::install(nullptr);
         host = nullptr;
+        resetAds();
         std::filesystem::remove_all(dir);
     }
 

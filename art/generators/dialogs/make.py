@@ -1,4 +1,5 @@
-"""Writes the sheets of the settings, restart, review, daily bonus and scratch card dialogs in the house style.
+"""Writes the sheets of the settings, restart, review, daily bonus, scratch card and video dialogs (and of the
+desktop's test advertisement) in the house style.
 
 Run `python3 art/generators/dialogs/make.py` after changing a drawing here, then build as usual.
 Each sheet is one SVG whose frames are nested <svg id="NAME.png"> elements (docs/art.md).
@@ -387,6 +388,63 @@ def scratch_sheet():
     sh.write(os.path.join(ROOT, 'Scratch', 'Scratch.sheet.svg'))
 
 
+def screen(sh, w, h, base, inner):
+    """A little television: a rounded set with a screen, two feet and an aerial."""
+    out = '<path d="M%s,18 L%s,2 M%s,18 L%s,4" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (
+        f(w / 2 - 6), f(w / 2 - 26), f(w / 2 + 6), f(w / 2 + 24), INK)
+    out += sparkle(w / 2 - 28, 6, 7, P['butter'], 2) + sparkle(w / 2 + 26, 8, 6, P['blush'], 2)
+    out += sh.shaded(rrect(w * 0.22, h - 22, 18, 18, 6), P['berry'], lw=3, dx=-1, dy=-2)
+    out += sh.shaded(rrect(w * 0.78 - 18, h - 22, 18, 18, 6), P['berry'], lw=3, dx=-1, dy=-2)
+    out += sh.shaded(rrect(4, 18, w - 8, h - 38, 26), base, lw=4, dx=-4, dy=-5)
+    out += sh.shaded(rrect(20, 32, w - 40, h - 66, 16), P['night'], lw=3, dx=-3, dy=-4)
+    return out + inner
+
+
+def video_sheet():
+    sh = Sheet('The video dialog\'s frames: Spark\'s little television with its play sign, the ten wish stones of the present, the watch and close buttons (up and pressed).')
+    w, h = 300, 220
+    inner = '<path d="M%s,%s L%s,%s L%s,%s Z" fill="%s" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (
+        f(w / 2 - 22), f(h / 2 - 38), f(w / 2 + 34), f(h / 2 - 8), f(w / 2 - 22), f(h / 2 + 22), P['cream'], INK)
+    inner += sparkle(60, 60, 9, '#FFFFFF', 2) + sparkle(236, 140, 7, P['butter'], 2)
+    body = screen(sh, w, h, P['rose'], inner)
+    body += spark(sh, 262, 170, 0.5, happy=True)
+    sh.frame('video_tv.png', w, h, body)
+    heap = ''.join(wish_stone(sh, x, y, 0.72) for x, y in (
+        (60, 132), (110, 140), (160, 134), (210, 140), (260, 132), (84, 92), (134, 98), (184, 94), (234, 98), (160, 56)))
+    heap += sparkle(24, 40, 12, P['butter'], 3) + sparkle(296, 56, 10, P['blush']) + heart(sh, 300, 150, 0.6, P['blush'])
+    sh.frame('video_present.png', 320, 180, heap)
+    sh.frame('video_btn.png', 240, 88, pill(sh, 240, 88, P['rose']))
+    sh.frame('video_btn_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
+    sh.frame('video_btn_plain.png', 240, 88, pill(sh, 240, 88, P['cream']))
+    sh.frame('video_btn_plain_on.png', 240, 88, pill(sh, 240, 88, '#F2E6CF', pressed=True))
+    sh.write(os.path.join(ROOT, 'Dialog', 'VideoDialog.sheet.svg'))
+
+
+def test_ad_sheet():
+    sh = Sheet('The desktop\'s test advertisement: its test card, the close button (up and pressed) and its two plain buttons.')
+    w, h = 440, 300
+    bars = [P['cream'], P['butter'], P['sky'], P['leaf'], P['violet'], P['rose'], P['cornflower']]
+    bw = (w - 40) / len(bars)
+    inner = ''.join('<rect x="%s" y="32" width="%s" height="%s" fill="%s"/>' % (f(20 + i * bw), f(bw + 0.5), f(h - 66 - 40), c)
+                    for i, c in enumerate(bars))
+    inner += '<rect x="20" y="%s" width="%s" height="40" fill="%s"/>' % (f(h - 74), f(w - 40), P['navy'])
+    inner += '<circle cx="%s" cy="%s" r="62" fill="none" stroke="#FFFFFF" stroke-width="6" opacity="0.85"/>' % (f(w / 2), f(h / 2 - 14))
+    inner += '<path d="M%s,%s L%s,%s L%s,%s Z" fill="#FFFFFF" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (
+        f(w / 2 - 20), f(h / 2 - 48), f(w / 2 + 30), f(h / 2 - 14), f(w / 2 - 20), f(h / 2 + 20), INK)
+    sh.frame('testad_card.png', w, h, screen(sh, w, h, P['sand'], inner))
+    close = sh.shaded('<circle cx="38" cy="38" r="33"/>', P['cream'], lw=4, dx=-3, dy=-4)
+    close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="%s" stroke-width="9" stroke-linecap="round"/>' % INK
+    sh.frame('testad_close.png', 76, 76, close)
+    close_on = sh.shaded('<circle cx="38" cy="39" r="31"/>', '#F2E6CF', lw=4, dx=-2, dy=-2)
+    close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="%s" stroke-width="9" stroke-linecap="round"/>' % INK
+    sh.frame('testad_close_on.png', 76, 76, close_on)
+    sh.frame('testad_btn.png', 320, 72, pill(sh, 320, 72, P['sand']))
+    sh.frame('testad_btn_on.png', 320, 72, pill(sh, 320, 72, '#CDB78F', pressed=True))
+    sh.frame('testad_bar.png', 400, 24, '<rect x="2" y="2" width="396" height="20" rx="10" fill="%s" stroke="%s" stroke-width="3"/>' % (P['gold'], INK))
+    os.makedirs(os.path.join(ROOT, 'Ads'), exist_ok=True)
+    sh.write(os.path.join(ROOT, 'Ads', 'TestAdvertisement.sheet.svg'))
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(ROOT, 'SettingDialog'), exist_ok=True)
     restart_sheet()
@@ -394,3 +452,5 @@ if __name__ == '__main__':
     review_sheet()
     daily_bonus_sheet()
     scratch_sheet()
+    video_sheet()
+    test_ad_sheet()
