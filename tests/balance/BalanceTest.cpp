@@ -85,6 +85,27 @@ TEST(BalanceRoute, EachEndingOfTheShippedTableHasItsAnswers) {
     }
 }
 
+// The table's cells: the median of an even count is the mean of the middle two.
+TEST(BalanceSummary, MedianAndRangeOverSeeds) {
+    struct Case {
+        std::vector<double> values;
+        double median, low, high;
+    };
+    const Case cases[] = {
+        {{3, 1, 2}, 2, 1, 3},
+        {{4, 1, 3, 2}, 2.5, 1, 4},
+        {{7}, 7, 7, 7},
+        {{}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const balance::Spread s = balance::spreadOf(c.values);
+        EXPECT_DOUBLE_EQ(s.median, c.median);
+        EXPECT_DOUBLE_EQ(s.low, c.low);
+        EXPECT_DOUBLE_EQ(s.high, c.high);
+        EXPECT_EQ(s.count, static_cast<int>(c.values.size()));
+    }
+}
+
 // A short seeded playthrough with short sessions and no reading: the ending's key is the one
 // marked seen, the game came back into the main scene after it, and nothing logged an error.
 TEST(BalancePlaythrough, ReachesTheEndingAndComesBackToTheMainScene) {

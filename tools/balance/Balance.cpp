@@ -171,8 +171,8 @@ std::string summaryMarkdown(const std::vector<RunResult>& runs, int maxLevel) {
     auto table = [&](const char* title, bool days) {
         out << "### " << title << "\n\n| ending | runs |";
         for (int l = 2; l <= maxLevel; ++l) out << " level " << l << " |";
-        out << " ending |\n| --- | --- |";
-        for (int l = 2; l <= maxLevel + 1; ++l) out << " --- |";
+        out << " ending | sessions |\n| --- | --- |";
+        for (int l = 2; l <= maxLevel + 2; ++l) out << " --- |";
         out << "\n";
         for (char e : endings) {
             int total = 0, reached = 0;
@@ -195,7 +195,12 @@ std::string summaryMarkdown(const std::vector<RunResult>& runs, int maxLevel) {
                 else if (days) out << format(" %.1f (%.1f-%.1f) |", s.median, s.low, s.high);
                 else out << format(" %.2f (%.2f-%.2f) |", s.median, s.low, s.high);
             }
-            out << "\n";
+            std::vector<double> sessions;
+            for (const RunResult& r : runs)
+                if (r.ending == e && r.reached) sessions.push_back(r.sessions);
+            const Spread s = spreadOf(sessions);
+            if (s.count == 0) out << " - |\n";
+            else out << format(" %.0f (%.0f-%.0f) |\n", s.median, s.low, s.high);
         }
         out << "\n";
     };

@@ -82,7 +82,7 @@ struct Spread {
 Spread spreadOf(std::vector<double> values);
 
 // A Markdown report: per ending, the play time (hours) and calendar days to each level and to the
-// ending, as median and range over the runs that reached it.
+// ending, and the sessions played, as median and range over the runs that reached it.
 std::string summaryMarkdown(const std::vector<RunResult>& runs, int maxLevel);
 
 }  // namespace balance
