@@ -6,6 +6,49 @@ package com.orvane.simorvane;
  * Android build's activity keeps the same names and signatures.
  */
 public class AppActivity {
+    // AdMob's rewarded video: the game asks to load, whether one is ready, and to play; the
+    // network answers through the native methods below.
+    private static boolean videoReady = false;
+
+    public static void initializeWithAppID() { HostCalls.record(AppActivity.class, "initializeWithAppID"); }
+
+    public static boolean isPrepared() {
+        HostCalls.record(AppActivity.class, "isPrepared");
+        return videoReady;
+    }
+
+    public static void play() { HostCalls.record(AppActivity.class, "play"); }
+
+    public static native void onPrepareSuccess();
+
+    public static native void onStartPlaying();
+
+    public static native void onFinishedPlaying();
+
+    public static native void onFailedPlaying();
+
+    public static native void onAdClose();
+
+    public static void videoReady() { videoReady = true; }
+
+    public static void videoNotReady() { videoReady = false; }
+
+    /** A whole watched video as the network reports it, on the calling thread. */
+    public static void watchVideoHere() {
+        onPrepareSuccess();
+        onStartPlaying();
+        onFinishedPlaying();
+        onFailedPlaying();
+        onAdClose();
+    }
+
+    /** The same from a thread of the network's own. */
+    public static void watchVideoFromAnotherThread() throws InterruptedException {
+        Thread t = new Thread(AppActivity::watchVideoHere, "admob");
+        t.start();
+        t.join();
+    }
+
     public static void showLocalNotification(String text, int delay, int id) {
         HostCalls.record(AppActivity.class, "showLocalNotification", text, delay, id);
     }
