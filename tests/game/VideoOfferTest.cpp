@@ -1,0 +1,222 @@
+// The rewarded-video offer on the real field and the video dialog: the offer's rule, the desktop's
+// test advertisement watched to its end (ten items, once), closed early or failed (nothing), and
+// one video at most per dialog.
+#include "GameFixture.h"
+
+#include <string>
+
+#include "Classes/Ads/AdManager.h"
+#include "Classes/Ads/RecordingAdNetworkBridge.h"
+#include "Classes/Ads/TestAdvertisement.h"
+#include "Classes/Common/DataManager.h"
+#include "Classes/GameDialog/VideoDialog.h"
+#include "Classes/GameItems/ExpItem.h"
+#include "Classes/MainGame.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/ui/ControlButton.h"
+
+namespace {
+
+using Ads::AdManager;
+using Ads::TestAdvertisement;
+using namespace MainGameContract;
+
+class VideoOffer : public GameTest {
+protected:
+    // The offer chance of "video_1" (the networks stay the unconfigured AdMob).
+    static void offerChance(int percent) {
+        AdManager::getInstance().setConfiguration({nullptr, [percent](const char*, int) { return percent; }});
+    }
+    // Level 3 with an empty field and no prey due for 40 s; the ad manager initialised as at start.
+    void enter() {
+        auto* data = common::DataManager::getInstance();
+        data->setMainCharacterKey(engine::Value("3"));
+        data->setMainCharacterLevel(3);
+        data->setExp(0);
+        data->setEnemyPrevSummonsTime(static_cast<std::int64_t>(engine::Clock::getInstance().now()));
+        AdManager::getInstance().initMovieAd("video_1");
+        runScene(MainGame::createScene());
+        seconds(0.1);
+        g = MainGame::getRunning();
+    }
+    // The last item of the field collected: the moment of the offer.
+    void collect() {
+        ExpItem* item = ExpItem::createItem(false);
+        item->setPosition(320, 400);
+        g->addChild(item, kZDroppedItem, kTagExpItem);
+        seconds(1.0);
+        tap(item);
+    }
+    VideoDialog* dialog() const {
+        for (engine::Node* d : g->getDialogContainer()->getChildren())
+            if (auto* v = dynamic_cast<VideoDialog*>(d)) return v;
+        return nullptr;
+    }
+    // The offer made and opened, ready for taps.
+    VideoDialog* offer() {
+        collect();
+        VideoDialog* v = dialog();
+        EXPECT_NE(v, nullptr);
+        if (v) {
+            EXPECT_TRUE(runUntil([v] { return v->isReady(); }, 2));
+        }
+        return v;
+    }
+    static engine::ControlButton* button(VideoDialog* v, const char* name) {
+        return dynamic_cast<engine::ControlButton*>(v->getDialogBase()->getChildByName(name));
+    }
+    int itemsAfterTheRain() {
+        seconds(3);
+        return g->getExpItemCount();
+    }
+    std::size_t played(const char* path) const {
+        std::size_t n = 0;
+        for (const auto& c : engine::Audio::recording()->callsOf("playEffect")) n += c.path == path;
+        return n;
+    }
+    MainGame* g = nullptr;
+};
+
+TEST_F(VideoOffer, WatchedToItsEndTheTestAdvertisementPaysTenItemsOnce) {
+    offerChance(100);
+    enter();
+    VideoDialog* v = offer();
+    ASSERT_NE(v, nullptr);
+    engine::ControlButton* watch = button(v, "videoButton");
+    ASSERT_NE(watch, nullptr);
+    tap(watch);
+    EXPECT_FALSE(watch->isEnabled());
+    EXPECT_EQ(watch->getColor(), (engine::Color3B{140, 140, 140}));
+    EXPECT_EQ(played("Sounds/button00.mp3"), 1u);
+    EXPECT_EQ(store().getStringForKey("playing_bgm"), "stop");
+    ASSERT_NE(TestAdvertisement::getShowing(), nullptr);
+    frames(1);
+    EXPECT_TRUE(engine::Director::getInstance().isPaused());
+    seconds(TestAdvertisement::kSeconds + 0.2);
+    EXPECT_TRUE(v->isWatched());
+    EXPECT_TRUE(logs.contains("動画広告再生完了"));
+    EXPECT_EQ(store().getStringForKey("playing_bgm"), "Sounds/game.mp3");
+    seconds(TestAdvertisement::kCloseAfterEnd + 0.2);
+    ASSERT_EQ(TestAdvertisement::getShowing(), nullptr);
+    engine::ControlButton* collectButton = button(v, "presentButton");
+    ASSERT_NE(collectButton, nullptr);
+    EXPECT_TRUE(collectButton->isVisible());
+    EXPECT_FALSE(button(v, "closeButton")->isVisible());
+    EXPECT_EQ(g->getExpItemCount(), 0);
+    tap(collectButton);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(logs.count("見たから付与"), 1u);
+    EXPECT_EQ(itemsAfterTheRain(), VideoDialog::kPresentItems);
+    EXPECT_EQ(itemsAfterTheRain(), VideoDialog::kPresentItems);
+}
+
+TEST_F(VideoOffer, ClosedEarlyOrFailedTheVideoPaysNothingAndNoNewOfferComes) {
+    const struct {
+        const char* name;
+        const char* button;
+        const char* line;
+    } cases[] = {{"closed early", "closeButton", "adClose admob"}, {"failed", "failButton", "failedPlaying admob"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetEngineState();
+        resetAds();
+        logs.clear();
+        offerChance(100);
+        enter();
+        VideoDialog* v = offer();
+        ASSERT_NE(v, nullptr);
+        tap(button(v, "videoButton"));
+        TestAdvertisement* ad = TestAdvertisement::getShowing();
+        ASSERT_NE(ad, nullptr);
+        seconds(2);
+        tap(std::string(c.button) == "closeButton" ? ad->getCloseButton() : ad->getFailButton());
+        frames(1);
+        EXPECT_TRUE(logs.contains(c.line));
+        EXPECT_FALSE(engine::Director::getInstance().isPaused());
+        seconds(TestAdvertisement::kSeconds);
+        EXPECT_FALSE(v->isWatched());
+        tap(button(v, "closeButton"));
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(itemsAfterTheRain(), 0);
+        EXPECT_FALSE(logs.contains("見たから付与"));
+        // The offer was made and no present has come since: none comes again.
+        collect();
+        EXPECT_EQ(dialog(), nullptr);
+    }
+}
+
+TEST_F(VideoOffer, OneDialogPlaysOneVideo) {
+    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
+    auto* net = bridge.get();
+    net->setAdMobPrepared(true);
+    Ads::AdNetworkBridge::install(std::move(bridge));
+    offerChance(100);
+    enter();
+    VideoDialog* v = offer();
+    ASSERT_NE(v, nullptr);
+    // A timeline's "playMovie", then the button twice.
+    v->playMovie(v);
+    tap(button(v, "videoButton"));
+    tap(button(v, "videoButton"));
+    EXPECT_EQ(net->callsOf("admob", "play").size(), 1u);
+    EXPECT_EQ(logs.count("playMovieAd　AdNetwork::ADMOB  きてるよ"), 1u);
+    EXPECT_FALSE(button(v, "videoButton")->isEnabled());
+    EXPECT_EQ(played("Sounds/button00.mp3"), 1u);  // a disabled button takes no tap
+    // The network reports the end twice: still one present.
+    AdMobAds::AdMobMovieReward::onFinishedPlaying();
+    AdMobAds::AdMobMovieReward::onFinishedPlaying();
+    frames(1);
+    tap(button(v, "presentButton"));
+    EXPECT_EQ(logs.count("見たから付与"), 1u);
+    EXPECT_EQ(itemsAfterTheRain(), VideoDialog::kPresentItems);
+}
+
+TEST_F(VideoOffer, TheOfferFollowsTheChanceAndTheNetworksReadiness) {
+    const struct {
+        const char* name;
+        int chance;
+        bool ready;
+        bool opened;
+        bool fallback;  // asked for the "video_2" network
+    } cases[] = {
+        {"never", 0, true, false, false},
+        {"always, ready", 100, true, true, false},
+        {"always, not ready", 100, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetEngineState();
+        resetAds();
+        logs.clear();
+        auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
+        bridge->setAdMobPrepared(c.ready);
+        Ads::AdNetworkBridge::install(std::move(bridge));
+        offerChance(c.chance);
+        enter();
+        collect();
+        EXPECT_TRUE(logs.contains("確率 "));
+        EXPECT_EQ(dialog() != nullptr, c.opened);
+        EXPECT_EQ(logs.contains("AdManager::initMovieAd videoOrder[video_2]"), c.fallback);
+    }
+}
+
+TEST_F(VideoOffer, AVideoFinishedAfterTheDialogClosedPaysNothing) {
+    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
+    bridge->setAdMobPrepared(true);
+    Ads::AdNetworkBridge::install(std::move(bridge));
+    offerChance(100);
+    enter();
+    VideoDialog* v = offer();
+    ASSERT_NE(v, nullptr);
+    tap(button(v, "videoButton"));
+    AdMobAds::AdMobMovieReward::onStartPlaying();
+    AdMobAds::AdMobMovieReward::onAdClose();
+    frames(1);
+    tap(button(v, "closeButton"));
+    ASSERT_EQ(dialog(), nullptr);
+    AdMobAds::AdMobMovieReward::onFinishedPlaying();  // late
+    EXPECT_EQ(itemsAfterTheRain(), 0);
+    EXPECT_FALSE(engine::Director::getInstance().isPaused());
+}
+
+}  // namespace
