@@ -1,6 +1,7 @@
 #include "Classes/Autoplay.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "Classes/Common/DataManager.h"
@@ -77,7 +78,7 @@ double Autoplay::drawReaction() {
     // Box-Muller on the game's generator: a normal draw for the log-normal's exponent.
     auto& rnd = engine::Random::getInstance();
     const double u1 = 1.0 - rnd.nextReal(), u2 = rnd.nextReal();
-    const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * M_PI * u2);
+    const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
     return *_model.reaction * std::exp(_model.spread * normal);
 }
 
