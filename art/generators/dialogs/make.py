@@ -438,8 +438,8 @@ def test_ad_sheet():
     close_on = sh.shaded('<circle cx="38" cy="39" r="31"/>', '#F2E6CF', lw=4, dx=-2, dy=-2)
     close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="%s" stroke-width="9" stroke-linecap="round"/>' % INK
     sh.frame('testad_close_on.png', 76, 76, close_on)
-    sh.frame('testad_btn.png', 320, 72, pill(sh, 320, 72, P['sand']))
-    sh.frame('testad_btn_on.png', 320, 72, pill(sh, 320, 72, '#CDB78F', pressed=True))
+    sh.frame('testad_btn.png', 380, 72, pill(sh, 380, 72, P['sand']))
+    sh.frame('testad_btn_on.png', 380, 72, pill(sh, 380, 72, '#CDB78F', pressed=True))
     sh.frame('testad_bar.png', 400, 24, '<rect x="2" y="2" width="396" height="20" rx="10" fill="%s" stroke="%s" stroke-width="3"/>' % (P['gold'], INK))
     os.makedirs(os.path.join(ROOT, 'Ads'), exist_ok=True)
     sh.write(os.path.join(ROOT, 'Ads', 'TestAdvertisement.sheet.svg'))
