@@ -72,6 +72,7 @@ struct RunResult {
     std::vector<Milestone> milestones;
     double playSeconds = 0;  // in all, to the end of the last session
     int sessions = 0;
+    std::vector<double> sessionEnds;  // play seconds at the end of each session
 };
 
 // Median and range of some values (empty: zeros).

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Plots of an orvane-balance run: balance-plot.py DIR reads DIR/milestones.csv and writes
 DIR/level-by-play-time.{svg,png} (level against play time, one line per ending with its range
-over seeds) and DIR/play-time-per-level.{svg,png} (play time spent at each level, bars)."""
+over seeds, and the breaks between sessions from DIR/sessions.csv) and DIR/play-time-per-level.{svg,png} (play time spent at each level, bars)."""
 import csv
 import statistics
 import sys
@@ -47,9 +47,23 @@ def unit_of(runs):
     return (60.0, "minutes") if longest < 3 else (1.0, "hours")
 
 
-def level_by_play_time(runs, out, note):
+def session_ends(path):
+    """Median play hours at which session 1, 2 ... ended, over every finished run."""
+    ends = defaultdict(list)
+    if path.exists():
+        with open(path, newline="") as f:
+            for row in csv.DictReader(f):
+                ends[int(row["session"])].append(float(row["end_play_seconds"]) / 3600.0)
+    return [statistics.median(ends[k]) for k in sorted(ends)]
+
+
+def level_by_play_time(runs, out, note, ends):
     scale, unit = unit_of(runs)
     fig, ax = plt.subplots(figsize=(9, 5.5))
+    # The last session ends with the ending itself: only the breaks between sessions are drawn.
+    for k, hours in enumerate(ends[:-1]):
+        ax.axvline(hours * scale, color="#999999", linestyle=":", linewidth=1,
+                   label="end of a session (median)" if k == 0 else None)
     endings = sorted(runs)
     for i, ending in enumerate(endings):
         seeds = runs[ending]
@@ -122,7 +136,7 @@ def main():
         sys.exit(f"balance-plot.py: no finished run in {out / 'milestones.csv'}")
     note_file = out / "model.txt"
     note = note_file.read_text().strip() if note_file.exists() else ""
-    level_by_play_time(runs, out, note)
+    level_by_play_time(runs, out, note, session_ends(out / "sessions.csv"))
     play_time_per_level(runs, out, note)
 
 

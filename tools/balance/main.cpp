@@ -223,6 +223,7 @@ balance::RunResult play(const Job& job, const Options& o, const fs::path& game) 
             return r;
         }
         r.playSeconds += length;
+        r.sessionEnds.push_back(r.playSeconds);
         if (back) {
             if (!endingSeen) {
                 r.failure = "back in the main scene after an ending, but no ending scene was seen" + when;
@@ -379,6 +380,12 @@ int main(int argc, char** argv) {
                        << fixed(m.playSeconds, 1) << "," << fixed(m.days, 4) << "\n";
     }
     milestones.close();
+    std::ofstream sessionEnds(o.out / "sessions.csv");
+    sessionEnds << "ending,seed,session,end_play_seconds\n";
+    for (const balance::RunResult& r : results)
+        for (std::size_t k = 0; r.reached && k < r.sessionEnds.size(); ++k)
+            sessionEnds << r.ending << "," << r.seed << "," << k + 1 << "," << fixed(r.sessionEnds[k], 1) << "\n";
+    sessionEnds.close();
     const std::string summary = balance::summaryMarkdown(results, kMaxLevel);
     std::ofstream(o.out / "summary.md") << summary;
     std::printf("\n%s", summary.c_str());
