@@ -4,13 +4,16 @@
 #include "GameFixture.h"
 
 #include <string>
+#include <thread>
 
 #include "Classes/Ads/AdManager.h"
 #include "Classes/Ads/RecordingAdNetworkBridge.h"
 #include "Classes/Ads/TestAdvertisement.h"
+#include "Classes/AppDelegate.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/GameDialog/VideoDialog.h"
 #include "Classes/GameItems/ExpItem.h"
+#include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/ui/ControlButton.h"
@@ -217,6 +220,56 @@ TEST_F(VideoOffer, AVideoFinishedAfterTheDialogClosedPaysNothing) {
     AdMobAds::AdMobMovieReward::onFinishedPlaying();  // late
     EXPECT_EQ(itemsAfterTheRain(), 0);
     EXPECT_FALSE(engine::Director::getInstance().isPaused());
+}
+
+TEST_F(VideoOffer, TheFieldStandsStillUnderTheVideoAndCatchesUpAfterIt) {
+    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
+    bridge->setAdMobPrepared(true);
+    Ads::AdNetworkBridge::install(std::move(bridge));
+    offerChance(100);
+    enter();
+    VideoDialog* v = offer();
+    ASSERT_NE(v, nullptr);
+    MenuLayer* menu = g->getMenuLayer();
+    ASSERT_NE(menu, nullptr);
+    tap(button(v, "videoButton"));
+    AdMobAds::AdMobMovieReward::onStartPlaying();
+    const int before = menu->getAdventRemainSeconds();
+    seconds(20);
+    EXPECT_EQ(menu->getAdventRemainSeconds(), before);  // no tick under the video
+    AdMobAds::AdMobMovieReward::onFinishedPlaying();
+    seconds(1.1);
+    // The first tick after it takes the whole time away.
+    EXPECT_NEAR(menu->getAdventRemainSeconds(), before - 21, 1);
+}
+
+TEST_F(VideoOffer, ABackgroundTripDuringTheVideoEndsRunningWithMusic) {
+    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
+    bridge->setAdMobPrepared(true);
+    Ads::AdNetworkBridge::install(std::move(bridge));
+    AppDelegate app;
+    offerChance(100);
+    enter();
+    VideoDialog* v = offer();
+    ASSERT_NE(v, nullptr);
+    tap(button(v, "videoButton"));
+    AdMobAds::AdMobMovieReward::onStartPlaying();
+    background();
+    // The network ends the video while the game is away; its callbacks wait for the main thread.
+    std::thread network([] {
+        AdMobAds::AdMobMovieReward::onFinishedPlaying();
+        AdMobAds::AdMobMovieReward::onAdClose();
+    });
+    network.join();
+    frames(2);
+    foreground();
+    frames(1);
+    auto& director = engine::Director::getInstance();
+    EXPECT_FALSE(director.isPaused());
+    EXPECT_TRUE(director.isAnimationRunning());
+    EXPECT_TRUE(v->isWatched());
+    EXPECT_EQ(store().getStringForKey("playing_bgm"), "Sounds/game.mp3");
+    EXPECT_TRUE(engine::Audio::get().isBackgroundMusicPlaying());
 }
 
 }  // namespace
