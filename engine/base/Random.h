@@ -13,6 +13,8 @@ public:
     void seed(std::uint64_t s) { _engine.seed(s); }
     // A whole number in [lo, hi] (inclusive); lo when hi < lo.
     int nextInt(int lo, int hi);
+    // A uniformly random 32-bit number.
+    std::uint32_t nextUint32() { return static_cast<std::uint32_t>(_engine() >> 32); }
     // A real in [0, 1).
     double nextReal();
 

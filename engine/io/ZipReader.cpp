@@ -308,4 +308,19 @@ std::optional<std::vector<std::uint8_t>> ZipReader::readMemberFromMemory(const s
     return inflateMember(za.get(), index, static_cast<std::size_t>(st.size), src, member);
 }
 
+bool ZipReader::isReadableArchive(const std::uint8_t* data, std::size_t size, const std::string& sourceName) {
+    std::uint64_t entries = 0;
+    if (std::string why = Layout(data, size).check(entries); !why.empty()) {
+        log("ZipReader: \"%s\": %s", sourceName.c_str(), why.c_str());
+        return false;
+    }
+    Archive za = openArchive(data, size, sourceName.c_str());
+    if (!za) return false;
+    if (static_cast<std::uint64_t>(zip_get_num_entries(za.get(), 0)) != entries) {
+        log("ZipReader: \"%s\": corrupt archive: directory disagrees with itself", sourceName.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -39,6 +39,11 @@ public:
     static std::optional<std::vector<std::uint8_t>> readMemberFromMemory(const std::uint8_t* data, std::size_t size,
                                                                          const std::string& memberName, std::size_t cap,
                                                                          const std::string& sourceName);
+
+    // Whether bytes in memory are a whole archive this reader can follow (its directory found,
+    // every entry well-formed and disjoint); false with one log line naming sourceName otherwise.
+    // A cut-off download fails here, since the directory sits at the end.
+    static bool isReadableArchive(const std::uint8_t* data, std::size_t size, const std::string& sourceName);
 };
 
 }  // namespace engine

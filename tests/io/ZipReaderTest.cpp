@@ -160,6 +160,32 @@ TEST_F(ZipReaderTest, BadArchivesAndMembersGiveNothingAndOneLine) {
     }
 }
 
+TEST_F(ZipReaderTest, WholeArchivesTellThemselvesFromCutOrForgedOnes) {
+    std::string whole = dir->read("deflate.zip");
+    struct Case {
+        std::string what, bytes;
+        bool readable;
+    } cases[] = {
+        {"made by zip", whole, true},
+        {"made by python", dir->read("python.zip"), true},
+        {"a member bomb (refused only when the member is read)", dir->read("bomb.zip"), true},
+        {"ZIP64", dir->read("zip64.zip"), true},
+        {"cut in half", whole.substr(0, whole.size() / 2), false},
+        {"cut before its last byte", whole.substr(0, whole.size() - 1), false},
+        {"no archive", "<html>sign in</html>", false},
+        {"empty", "", false},
+        {"overlapping entries", dir->read("overlap.zip"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture logs;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        EXPECT_EQ(ZipReader::isReadableArchive(data, c.bytes.size(), "body.zip"), c.readable);
+        EXPECT_EQ(logs.lines().size(), c.readable ? 0u : 1u);
+        if (!c.readable && !logs.lines().empty()) { EXPECT_NE(logs.lines()[0].find("body.zip"), std::string::npos); }
+    }
+}
+
 TEST_F(ZipReaderTest, NamesFromTheArchiveAreNeverPaths) {
     auto before = std::distance(std::filesystem::directory_iterator(dir->path()), {});
     EXPECT_EQ(text(ZipReader::readMember(dir->file("python.zip"), "../evil.txt")), "not a path");
