@@ -219,11 +219,15 @@ bool Autoplay::tutorialButton(MainGame* game) {
 
 void Autoplay::act() {
     if (story()) return;
-    if (talk()) return;
     MainGame* game = MainGame::getRunning();
+    engine::Node* dialogs = game ? game->getDialogContainer() : nullptr;
+    const bool dialogOpen = dialogs && dialogs->getChildrenCount() > 0;
+    // A dialog lies above a conversation of the field (the container's z-order is the higher)
+    // and takes its taps, so it goes first: the recommendation, say, opened just before a
+    // sub-story began.
+    if (!dialogOpen && talk()) return;
     if (!game || !game->isTouchReady()) return;
-    engine::Node* dialogs = game->getDialogContainer();
-    if (dialogs && dialogs->getChildrenCount() > 0) {
+    if (dialogOpen) {
         // A dialog that shows a button (a close button, say) closes only by it; a message dialog
         // closes on a tap anywhere once it has opened.
         engine::Node* dialog = dialogs->getChildren().back();

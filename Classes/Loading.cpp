@@ -63,7 +63,7 @@ Loading::~Loading() {
 
 void Loading::onEnter() {
     engine::Layer::onEnter();
-    Ads::TeamAds::getInstance().download();
+    Ads::TeamAds::getInstance().loadAds();
     auto& frames = engine::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile("ccbResources/Common.plist", "ccbResources/Common.png");
     for (const char* sheet : kSheets) frames.addSpriteFramesWithFile(sheet);

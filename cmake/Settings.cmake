@@ -18,7 +18,12 @@ endif()
 # A PEM file of certificates every https request trusts besides the system's store (empty: none),
 # for a local service with a certificate of its own (orvane-devserver --tls).
 set(ORVANE_CA_FILE "" CACHE STRING "Extra certificates trusted for https")
-set(ORVANE_XPROMO_URL "http://127.0.0.1:18080/TeamAdsEn.zip" CACHE STRING "Cross-promotion archive")
+# The cross-promotion server: its base address (the archive's path is the game's own), the same
+# local service by default.
+set(ORVANE_XPROMO_URL "https://127.0.0.1:18443" CACHE STRING "Cross-promotion server base address")
+if(ORVANE_XPROMO_URL STREQUAL "http://127.0.0.1:18080/TeamAdsEn.zip" OR ORVANE_XPROMO_URL STREQUAL "http://127.0.0.1:18080")
+  set(ORVANE_XPROMO_URL "https://127.0.0.1:18443" CACHE STRING "Cross-promotion server base address" FORCE)
+endif()
 set(ORVANE_ADMOB_APP_ID "ca-app-pub-0000000000000000~0000000000" CACHE STRING "AdMob application id")
 set(ORVANE_ADFURIKUN_APP_ID "000000000000000000000000" CACHE STRING "Adfurikun application id")
 set(ORVANE_HOST_ACTIVITY_CLASS "com/orvane/simorvane/AppActivity" CACHE STRING "Host activity class path (JNI)")

@@ -118,9 +118,11 @@ std::string urlEncoded(const std::string& s) {
 
 }  // namespace
 
-std::string CommFunc::reviewUrl() {
+std::string CommFunc::reviewUrl() { return storeDetailsUrl(engine::buildSetting(engine::BuildSetting::StorePackage)); }
+
+std::string CommFunc::storeDetailsUrl(const std::string& packageId) {
     std::string host = engine::buildSetting(engine::BuildSetting::StoreHost);
-    std::string package = urlEncoded(engine::buildSetting(engine::BuildSetting::StorePackage));
+    std::string package = urlEncoded(packageId);
     if (host.find("://") != std::string::npos && host.size() >= 3 && host.compare(host.size() - 3, 3, "id=") == 0)
         return host + package;
     if (host.find("://") == std::string::npos) host = "https://" + host;

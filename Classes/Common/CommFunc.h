@@ -58,6 +58,9 @@ public:
     // "https://<host>/store/apps/details?id=<package>" with the package URL-encoded. A store
     // setting that is already an address ending in "id=" is used as the prefix.
     static std::string reviewUrl();
+    // The same store page for another package identifier (percent-encoded whole into "id", so a
+    // hostile identifier cannot add parameters or change the address).
+    static std::string storeDetailsUrl(const std::string& package);
 
     // The text of a share: the game's title and its two short store links (build settings
     // ShortLinkAndroid and ShortLinkIos), "%s \n【Android】%s \n 【iOS】%s \n  #otomegame".

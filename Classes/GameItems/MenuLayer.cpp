@@ -14,6 +14,7 @@
 #include "Classes/GameDialog/ModalLayer.h"
 #include "Classes/GameDialog/PicBookDialogCreator.h"
 #include "Classes/GameDialog/QuestDialogCreator.h"
+#include "Classes/GameDialog/RecommendDialogCreator.h"
 #include "Classes/GameDialog/ScratchDialogCreator.h"
 #include "Classes/GameDialog/SettingDialogCreator.h"
 #include "Classes/GameDialog/StoryDialogCreator.h"
@@ -442,8 +443,8 @@ bool MenuLayer::openMenuTarget(int tag) {
 bool MenuLayer::openScratchDialog() { return ModalLayer::open(ScratchDialogCreator::createLayer()); }
 
 bool MenuLayer::openRecommendDialog() {
-    engine::log("MenuLayer::onAdventTimeMinus: the recommendation dialog is not available yet");
-    return false;
+    if (common::DataManager::isAppStatusInReview()) return false;
+    return ModalLayer::open(RecommendDialogCreator::createLayer());
 }
 
 bool MenuLayer::openHelpLayer() {

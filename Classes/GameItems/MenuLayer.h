@@ -136,7 +136,8 @@ private:
     static bool isDialogOpen();
     static void removeAllDialog();
     static void showGeneralDialog(const char* key, bool closeButtonMode);
-    // The dialogs the buttons open; false (logged) while a dialog is not available yet.
+    // The dialogs the buttons open; false when none opened (a scene file that cannot be read is
+    // logged; the recommendation is not offered while the app is in review).
     static bool openMenuTarget(int tag);
     static bool openScratchDialog();
     static bool openRecommendDialog();

@@ -9,6 +9,7 @@
 #include "Classes/Common/PointManager.h"
 #include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameDialog/PicBookDialog.h"
+#include "Classes/GameDialog/RecommendDialog.h"
 #include "Classes/GameDialog/SettingDialog.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGameContract.h"
@@ -157,18 +158,39 @@ TEST_F(Menu, MinusTenSecondsButton) {
     const int start = dm().getEnemyPrevSummonsTime();
     int remain = 40;
     while (remain > 7) toNextTick(menu, remain);
-    engine::LogCapture log;
     press(menu->getAdventTimeMinusBtn());
     EXPECT_EQ(effects().back(), "Sounds/button01.mp3");
     EXPECT_FALSE(menu->getAdventTimeMinusBtn()->isVisible());
     EXPECT_EQ(dm().getEnemyPrevSummonsTime(), start - 10);
-    EXPECT_TRUE(log.contains("recommendation dialog"));  // offered from level 2
+    ASSERT_EQ(dialogs->getChildrenCount(), 1u);  // offered from level 2
+    EXPECT_NE(dynamic_cast<RecommendDialog*>(dialogs->getChildren().at(0)), nullptr);
     toNextTick(menu, remain);
     EXPECT_EQ(remain, 0);
     EXPECT_EQ(summon.count, 1);
     // Hidden, it does nothing.
     press(menu->getAdventTimeMinusBtn());
     EXPECT_EQ(dm().getEnemyPrevSummonsTime(), start - 10);
+}
+
+TEST_F(Menu, MinusTenSecondsOpensTheRecommendationExceptAtTheVeryStart) {
+    struct Case {
+        int level, clears;
+        bool opens;
+    } cases[] = {{1, 0, false}, {2, 0, true}, {1, 1, true}, {9, 3, true}};  // clears only grow
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.clears << " clears");
+        dm().setMainCharacterLevel(c.level);
+        while (dm().getTotalGameClear() < c.clears) dm().addTotalGameClear();
+        MenuLayer* menu = show();
+        menu->adventStartCountDown(40);
+        press(menu->getAdventTimeMinusBtn());
+        frames(1);
+        EXPECT_EQ(dialogs->getChildrenCount(), c.opens ? 1u : 0u);
+        if (c.opens) { EXPECT_NE(dynamic_cast<RecommendDialog*>(dialogs->getChildren().at(0)), nullptr); }
+        dialogs->removeAllChildren();
+        menu->removeFromParent();
+        frames(1);
+    }
 }
 
 TEST_F(Menu, ScratchLivesComeBackForWholeWindowsAway) {

@@ -3,9 +3,11 @@
 // An error line reports a failure: something missing, unreadable, refused, damaged or failed
 // (a file, a picture, a sprite frame, a sound, a store write, a scene file member ...), or a
 // flow that should never happen (a second scene run over the first). Lines the game writes on
-// purpose are not errors: steps of features still to come ("... is not available yet"), and the
+// purpose are not errors: steps of features still to come ("... is not available yet"), the
 // remote configuration's failure path ("Nimbet load failure"), which every launch takes until
-// that request exists and every offline launch takes after.
+// that request exists and every offline launch takes after, and the cross-promotion download's
+// failure path (its request failing, "TeamAds load failure"), which every offline launch takes:
+// the game then goes on with its shipped list.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +19,8 @@ namespace soak {
 
 inline bool isErrorLine(std::string_view line) {
     if (line == "Nimbet load failure") return false;
+    if (line == "TeamAds load failure") return false;
+    if (line.rfind("HttpClient: request \"TeamAds\" failed: ", 0) == 0) return false;
     if (line.find("not available yet") != std::string_view::npos) return false;
     std::string lower(line);
     std::transform(lower.begin(), lower.end(), lower.begin(),

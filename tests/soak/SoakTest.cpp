@@ -257,6 +257,12 @@ TEST(SoakErrorLines, FailuresAreErrorsAndTheGamesOwnStepsAreNot) {
         {"ccbItems/MainGame.ccbi: the root is not a MainGame (is it \"class = MainGame\"?); no MainGame", true},
         {"ccbItems/Loading.ccbi: could not be read; no Loading", true},
         {"Nimbet load failure", false},
+        {"TeamAds load failure", false},
+        {"HttpClient: request \"TeamAds\" failed: Failed to connect to 127.0.0.1 port 18443 after 0 ms: Couldn't "
+         "connect to server",
+         false},
+        {"HttpClient: request \"other\" failed: HTTP 404", true},
+        {"ZipReader: \"/d/TeamAdsEn.zip\": corrupt archive: Not a zip archive", true},
         {"MainGame: ending 1 (\"gameclear_7a\") is not available yet", false},
         {"MenuLayer::onScratch: the scratch card is not available yet; no life is spent", false},
         {"__callBackClose:: non _handler", false},

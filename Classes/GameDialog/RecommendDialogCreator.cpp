@@ -1,0 +1,5 @@
+#include "Classes/GameDialog/RecommendDialogCreator.h"
+
+RecommendDialog* RecommendDialogCreator::createLayer() {
+    return engine::SceneFile::readAs<RecommendDialog>(RecommendDialog::kSceneFile);
+}
