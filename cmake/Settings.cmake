@@ -28,6 +28,7 @@ set(ORVANE_ADMOB_APP_ID "ca-app-pub-0000000000000000~0000000000" CACHE STRING "A
 set(ORVANE_ADFURIKUN_APP_ID "000000000000000000000000" CACHE STRING "Adfurikun application id")
 set(ORVANE_HOST_ACTIVITY_CLASS "com/orvane/simorvane/AppActivity" CACHE STRING "Host activity class path (JNI)")
 set(ORVANE_ADFURIKUN_BRIDGE_CLASS "com/orvane/simorvane/AdfurikunMovieReward" CACHE STRING "Adfurikun reward bridge class path (JNI)")
+set(ORVANE_CONFIG_CLASS "com/orvane/simorvane/AppConfig" CACHE STRING "Host configuration class path (JNI)")
 set(ORVANE_SHARE_LINK "https://orvane.example/simorvane" CACHE STRING "Link appended to shares")
 set(ORVANE_SHORT_LINK_ANDROID "https://orvane.example/a" CACHE STRING "Short store link for Android, in share texts")
 set(ORVANE_SHORT_LINK_IOS "https://orvane.example/i" CACHE STRING "Short store link for iOS, in share texts")

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,7 @@ struct DesktopHostBridge::State {
     bool polling = false;
     std::optional<bool> launchPrograms;  // unset: decided at each call
     bool analyticsFailed = false;
+    std::string installationId;  // once read or made
 };
 
 namespace {
@@ -182,6 +185,48 @@ void DesktopHostBridge::showShareCharaDialogJava(const std::string& text, const 
     engine::log("AppShare: character share to %s, image \"%s\": %s", describeApp(app).c_str(), image.c_str(),
                 text.c_str());
     engine::MainThreadQueue::getInstance().post([] { HostCallbacks::postShareNotification(); });
+}
+
+std::string DesktopHostBridge::getVersionNo() { return engine::appVersion(); }
+
+std::string DesktopHostBridge::installationIdPath() const {
+    const std::string dir =
+        _state->dataDir.empty() ? engine::FileUtils::getInstance().getWritablePath() : _state->dataDir + "/";
+    return dir + "installation_id";
+}
+
+std::string DesktopHostBridge::getUniqueId() {
+    if (!_state->installationId.empty()) return _state->installationId;
+    auto isId = [](const std::string& s) {
+        return s.size() == 32 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    const std::string path = installationIdPath();
+    std::string id;
+    if (std::ifstream in(path); in >> id && isId(id)) return _state->installationId = id;
+    // Not the game's seeded draws: an id must differ between installations.
+    std::random_device device;
+    id.clear();
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+        id += part;
+    }
+    // Written whole under another name first, so a kill never leaves half an id.
+    const std::string tmp = path + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << id << "\n";
+        if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        engine::log("DesktopHostBridge: cannot store the installation id in \"%s\"; it holds for this run only",
+                    path.c_str());
+    }
+    return _state->installationId = id;
 }
 
 }  // namespace Ext

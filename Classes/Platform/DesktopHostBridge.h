@@ -12,6 +12,9 @@
 //   picture-book share (showShareCharaDialogJava) is reported at the next frame, as the phone's
 //   host does when the player comes back from the share screen.
 // - Analytics events are appended as JSON lines to "analytics.jsonl" in the data folder.
+// - The version text is the build's version; the installation id is 32 random hex digits kept in
+//   "installation_id" in the data folder, made on first use (for this run only, and logged, when
+//   the folder cannot be written).
 // Main thread only.
 #pragma once
 
@@ -47,6 +50,9 @@ public:
     void showShareCharaDialogJava(const std::string& text, const std::optional<std::string>& app,
                                   const std::string& image) override;
 
+    std::string getVersionNo() override;
+    std::string getUniqueId() override;
+
     std::vector<PendingNotification> pendingNotifications() const;
     // Delivers every pending notification whose time has come; answers how many.
     int deliverDue();
@@ -55,6 +61,7 @@ public:
     void setLaunchPrograms(bool on);
     bool launchesPrograms() const;
     std::string analyticsPath() const;
+    std::string installationIdPath() const;
 
     // The address xdg-open gets for url, or "" when url is refused (http, https and store
     // addresses only).

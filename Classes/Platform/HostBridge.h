@@ -1,5 +1,5 @@
 // The phone services the game asks of its host (local notifications, opening addresses,
-// sharing, analytics), one method per host method of the same name. Three implementations:
+// sharing, analytics, the version text and installation id), one method per host method of the same name. Three implementations:
 // JniHostBridge (the Android host activity), DesktopHostBridge (the default) and
 // RecordingHostBridge (tests). Calls never report a result and never throw; a call the host
 // cannot serve does nothing and is logged. Main thread only.
@@ -27,6 +27,11 @@ public:
                                      const std::string& image) = 0;
     virtual void showShareCharaDialogJava(const std::string& text, const std::optional<std::string>& app,
                                           const std::string& image) = 0;
+
+    // The host's configuration class: the app's version text and the identifier of this
+    // installation, "" when the host cannot tell (the default here).
+    virtual std::string getVersionNo() { return {}; }
+    virtual std::string getUniqueId() { return {}; }
 
     // Chosen at start-up: install() replaces the bridge in use (null puts back the default).
     // get() answers the installed one, creating the desktop bridge on first use if none was.

@@ -75,15 +75,23 @@ bool JniHostBridge::clearException(JNIEnv* env, const char* doing) {
     return true;
 }
 
-JniHostBridge::JniHostBridge(JavaVM* vm, std::string classPath)
+JniHostBridge::JniHostBridge(JavaVM* vm, std::string classPath, std::string configClassPath)
     : _vm(vm), _classPath(classPath.empty() ? engine::buildSetting(engine::BuildSetting::HostActivityClass)
-                                            : std::move(classPath)) {
-    if (JNIEnv* e = env()) hostClass(e);
+                                            : std::move(classPath)),
+      _configClassPath(configClassPath.empty() ? engine::buildSetting(engine::BuildSetting::ConfigClass)
+                                               : std::move(configClassPath)) {
+    if (JNIEnv* e = env()) {
+        hostClass(e);
+        configClass(e);
+    }
 }
 
 JniHostBridge::~JniHostBridge() {
-    if (_class) {
-        if (JNIEnv* e = env()) e->DeleteGlobalRef(_class);
+    if (_class || _configClass) {
+        if (JNIEnv* e = env()) {
+            if (_class) e->DeleteGlobalRef(_class);
+            if (_configClass) e->DeleteGlobalRef(_configClass);
+        }
     }
 }
 
@@ -214,5 +222,43 @@ void JniHostBridge::showShareCharaDialogJava(const std::string& text, const std:
     callStatic("showShareCharaDialogJava", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", t.get(),
                p.get(), i.get());
 }
+
+jclass JniHostBridge::configClass(JNIEnv* e) {
+    if (_configClass) return _configClass;
+    jclass local = e->FindClass(_configClassPath.c_str());
+    const std::string doing = "looking up configuration class " + _configClassPath;
+    if (clearException(e, doing.c_str()) || !local) {
+        engine::log("JniHostBridge: configuration class %s not found", _configClassPath.c_str());
+        return nullptr;
+    }
+    _configClass = static_cast<jclass>(e->NewGlobalRef(local));
+    e->DeleteLocalRef(local);
+    return _configClass;
+}
+
+std::string JniHostBridge::configText(const char* name) {
+    constexpr const char* kSignature = "()Ljava/lang/String;";
+    JNIEnv* e = env();
+    if (!e) return {};
+    jclass cls = configClass(e);
+    if (!cls) return {};
+    jmethodID method = e->GetStaticMethodID(cls, name, kSignature);
+    std::string doing = std::string("looking up ") + name + kSignature;
+    if (clearException(e, doing.c_str()) || !method) {
+        engine::log("JniHostBridge: host method %s%s not found on %s", name, kSignature, _configClassPath.c_str());
+        return {};
+    }
+    auto text = static_cast<jstring>(e->CallStaticObjectMethod(cls, method));
+    doing = std::string("calling ") + name;
+    if (clearException(e, doing.c_str()) || !text) return {};
+    // Read as UTF-16: the VM's UTF-8 form is modified UTF-8 (emoji as two surrogates, NUL as two bytes).
+    std::u16string utf16(static_cast<std::size_t>(e->GetStringLength(text)), u'\0');
+    e->GetStringRegion(text, 0, static_cast<jsize>(utf16.size()), reinterpret_cast<jchar*>(utf16.data()));
+    e->DeleteLocalRef(text);
+    return utf16ToUtf8(utf16);
+}
+
+std::string JniHostBridge::getVersionNo() { return configText("getVersionNo"); }
+std::string JniHostBridge::getUniqueId() { return configText("getUniqueId"); }
 
 }  // namespace Ext

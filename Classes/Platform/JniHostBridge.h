@@ -22,7 +22,8 @@ public:
     // build setting ORVANE_HOST_ACTIVITY_CLASS. The class is looked up at once with the
     // caller's class loader and kept as a global reference (on Android only the loading thread
     // sees app classes); if that fails it is looked up again at each call.
-    explicit JniHostBridge(JavaVM* vm, std::string classPath = {});
+    // configClassPath names the configuration class the same way (ORVANE_CONFIG_CLASS by default).
+    explicit JniHostBridge(JavaVM* vm, std::string classPath = {}, std::string configClassPath = {});
     ~JniHostBridge() override;
     JniHostBridge(const JniHostBridge&) = delete;
     JniHostBridge& operator=(const JniHostBridge&) = delete;
@@ -45,6 +46,11 @@ public:
     void showShareCharaDialogJava(const std::string& text, const std::optional<std::string>& app,
                                   const std::string& image) override;
 
+    // Static ()Ljava/lang/String; methods of the configuration class; a missing class or method,
+    // a null answer or a throw gives "".
+    std::string getVersionNo() override;
+    std::string getUniqueId() override;
+
     // Logs and clears a pending Java exception, naming what was being done. Answers whether
     // there was one.
     static bool clearException(JNIEnv* env, const char* doing);
@@ -59,6 +65,11 @@ private:
     JavaVM* _vm;
     std::string _classPath;
     jclass _class = nullptr;  // global reference
+
+    jclass configClass(JNIEnv* env);
+    std::string configText(const char* name);
+    std::string _configClassPath;
+    jclass _configClass = nullptr;  // global reference
 };
 
 }  // namespace Ext

@@ -49,4 +49,19 @@ std::string describe(const RecordingHostBridge::Call& call) {
     return out + ")";
 }
 
+std::string RecordingHostBridge::getVersionNo() {
+    _calls.push_back({"getVersionNo", {}});
+    return _versionNo;
+}
+
+std::string RecordingHostBridge::getUniqueId() {
+    _calls.push_back({"getUniqueId", {}});
+    return _uniqueId;
+}
+
+void RecordingHostBridge::setHostValues(std::string versionNo, std::string uniqueId) {
+    _versionNo = std::move(versionNo);
+    _uniqueId = std::move(uniqueId);
+}
+
 }  // namespace Ext

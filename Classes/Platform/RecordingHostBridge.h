@@ -29,6 +29,11 @@ public:
     void showShareCharaDialogJava(const std::string& text, const std::optional<std::string>& app,
                                   const std::string& image) override;
 
+    // Recorded with no arguments; they answer what setHostValues gave ("" until then).
+    std::string getVersionNo() override;
+    std::string getUniqueId() override;
+    void setHostValues(std::string versionNo, std::string uniqueId);
+
     const std::vector<Call>& calls() const { return _calls; }
     // The calls of one host method, in order.
     std::vector<Call> callsOf(const std::string& method) const;
@@ -36,6 +41,7 @@ public:
 
 private:
     std::vector<Call> _calls;
+    std::string _versionNo, _uniqueId;
 };
 
 // Readable failure messages in tests: showLocalNotification("text", 600, 1).

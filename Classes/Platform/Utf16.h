@@ -1,5 +1,6 @@
-// UTF-8 to UTF-16 for texts handed to Java: the VM's own UTF-8 entry point takes modified
-// UTF-8 only and mangles or rejects characters outside the basic plane (emoji).
+// UTF-8 to UTF-16 for texts handed to Java, and back for texts from it: the VM's own UTF-8 entry
+// points take and give modified UTF-8 only, which mangles characters outside the basic plane
+// (emoji) and NUL.
 #pragma once
 
 #include <string>
@@ -9,5 +10,7 @@ namespace Ext {
 
 // Invalid or truncated sequences, overlong forms and surrogate code points each become U+FFFD.
 std::u16string utf8ToUtf16(std::string_view utf8);
+// And back, for texts from Java: a lone surrogate becomes U+FFFD.
+std::string utf16ToUtf8(std::u16string_view utf16);
 
 }  // namespace Ext

@@ -33,10 +33,13 @@ std::string buildSetting(BuildSetting which) {
     case BuildSetting::ShortLinkIos: return fromEnv("ORVANE_SHORT_LINK_IOS", ORVANE_SETTING_SHORT_LINK_IOS);
     case BuildSetting::OfficialAccountUrl:
         return fromEnv("ORVANE_OFFICIAL_ACCOUNT_URL", ORVANE_SETTING_OFFICIAL_ACCOUNT_URL);
+    case BuildSetting::ConfigClass: return fromEnv("ORVANE_CONFIG_CLASS", ORVANE_SETTING_CONFIG_CLASS);
     case BuildSetting::CaFile: return fromEnv("ORVANE_CA_FILE", ORVANE_SETTING_CA_FILE);
     }
     return {};
 }
+
+std::string appVersion() { return ORVANE_APP_VERSION; }
 
 std::string builtResourceDir() {
     if (const char* v = std::getenv("ORVANE_RESOURCE_DIR")) return v;

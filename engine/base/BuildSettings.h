@@ -24,10 +24,13 @@ enum class BuildSetting {
     ShortLinkAndroid,      // ORVANE_SHORT_LINK_ANDROID (the store, in share texts)
     ShortLinkIos,          // ORVANE_SHORT_LINK_IOS
     OfficialAccountUrl,    // ORVANE_OFFICIAL_ACCOUNT_URL
+    ConfigClass,           // ORVANE_CONFIG_CLASS (host configuration class path, JNI)
     CaFile,                // ORVANE_CA_FILE (certificates trusted besides the system's; "" for none)
 };
 
 std::string buildSetting(BuildSetting which);
+// The game's version text (the project version of the build, "0.1.0").
+std::string appVersion();
 
 // The folder of the resource tree: ORVANE_RESOURCE_DIR from the environment when set, else
 // share/orvane/Resources beside the executable's bin/ folder when there (an installed copy),

@@ -213,4 +213,34 @@ TEST_F(DesktopBridge, SharesAreLoggedAndACharacterShareReportsTheReturn) {
     EXPECT_EQ(shares, 1);
 }
 
+TEST_F(DesktopBridge, TheInstallationIdIsMadeOnceAndKeptInTheDataFolder) {
+    EXPECT_EQ(bridge->getVersionNo(), engine::appVersion());
+    const std::string id = bridge->getUniqueId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(read(dir / "installation_id"), id + "\n");
+    // The next start reads it back; another installation gets another one.
+    EXPECT_EQ(Ext::DesktopHostBridge(dir.string()).getUniqueId(), id);
+    fs::create_directories(dir / "other");
+    EXPECT_NE(Ext::DesktopHostBridge((dir / "other").string()).getUniqueId(), id);
+    // A damaged file is replaced.
+    std::ofstream(dir / "installation_id") << "not an id";
+    const std::string fresh = Ext::DesktopHostBridge(dir.string()).getUniqueId();
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(read(dir / "installation_id"), fresh + "\n");
+}
+
+TEST_F(DesktopBridge, AnUnwritableFolderGivesAnIdForThisRunOnly) {
+    std::ofstream(dir / "file") << "not a folder";
+    Ext::DesktopHostBridge blocked((dir / "file").string());
+    engine::LogCapture log;
+    const std::string id = blocked.getUniqueId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(blocked.getUniqueId(), id);
+    EXPECT_EQ(log.count("DesktopHostBridge: cannot store the installation id in \"" + (dir / "file").string() +
+                        "/installation_id\"; it holds for this run only"),
+              1u);
+    EXPECT_EQ(read(dir / "file"), "not a folder");
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Classes/Platform/LocalNotification.h"
 #include "Classes/Platform/OpenUrl.h"
 #include "Classes/Platform/RecordingHostBridge.h"
+#include "Classes/Platform/Utf16.h"
 #include "JavaVmFixture.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kHost = "com/orvane/simorvane/AppActivity";
 constexpr const char* kPartial = "com/orvane/simorvane/test/PartialActivity";
 constexpr const char* kThrowing = "com/orvane/simorvane/test/ThrowingActivity";
+constexpr const char* kConfig = "com/orvane/simorvane/AppConfig";
+constexpr const char* kOddConfig = "com/orvane/simorvane/test/OddConfig";
 constexpr const char* kTextSig = "(Ljava/lang/String;)V";
 constexpr const char* kShareSig = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
@@ -275,6 +278,95 @@ TEST_F(JniBridge, NativeMethodsAreRegisteredOnTheConfiguredClass) {
     EXPECT_TRUE(log.contains("native method postShareNotification()V not registered"));
     ASSERT_TRUE(JavaVmFixture::callStatic(kPartial, "callBackHere"));
     EXPECT_EQ(seen.nativeTaps, 2);
+}
+
+// What AppConfig answers from now on; a null pointer is a Java null.
+void configAnswers(JNIEnv* env, const char* version, const char* id) {
+    jclass cls = env->FindClass(kConfig);
+    ASSERT_NE(cls, nullptr);
+    jmethodID answer = env->GetStaticMethodID(cls, "answer", "(Ljava/lang/String;Ljava/lang/String;)V");
+    ASSERT_NE(answer, nullptr);
+    auto text = [&](const char* t) -> jstring {
+        if (!t) return nullptr;
+        std::u16string u = Ext::utf8ToUtf16(t);
+        return env->NewString(reinterpret_cast<const jchar*>(u.data()), static_cast<jsize>(u.size()));
+    };
+    jstring v = text(version), i = text(id);
+    env->CallStaticVoidMethod(cls, answer, v, i);
+    ASSERT_FALSE(env->ExceptionCheck());
+    if (v) env->DeleteLocalRef(v);
+    if (i) env->DeleteLocalRef(i);
+    env->DeleteLocalRef(cls);
+}
+
+TEST_F(JniBridge, TheConfigurationClassGivesTheVersionAndTheInstallationIdAsTheyAre) {
+    struct Case {
+        const char* version;
+        const char* id;
+        std::string wantVersion, wantId;
+    };
+    const Case cases[] = {
+        {"1.0.3", "0123456789abcdef", "1.0.3", "0123456789abcdef"},
+        {"1.0 beta", "id&x=1#\xF0\x9F\x98\x8A", "1.0 beta", "id&x=1#\xF0\x9F\x98\x8A"},
+        {nullptr, "", "", ""},
+    };
+    Ext::JniHostBridge bridge(JavaVmFixture::vm(), kHost, kConfig);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wantVersion);
+        configAnswers(env, c.version, c.id);
+        JavaVmFixture::clearCalls();
+        EXPECT_EQ(bridge.getVersionNo(), c.wantVersion);
+        EXPECT_EQ(bridge.getUniqueId(), c.wantId);
+        auto calls = JavaVmFixture::calls();
+        ASSERT_EQ(calls.size(), 2u);
+        for (const auto& call : calls) {
+            EXPECT_EQ(call.host, "com.orvane.simorvane.AppConfig");
+            EXPECT_EQ(call.descriptor, "()Ljava/lang/String;");
+        }
+        EXPECT_EQ(calls[0].method, "getVersionNo");
+        EXPECT_EQ(calls[1].method, "getUniqueId");
+    }
+    configAnswers(env, "1.0.0", "0123456789abcdef");
+    // Checked JNI warns once a native frame holds more than 16 local references.
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(bridge.getUniqueId(), "0123456789abcdef");
+    JavaVmFixture::clearCalls();
+}
+
+TEST_F(JniBridge, AConfigurationClassThatCannotAnswerGivesEmptyTexts) {
+    setenv("ORVANE_CONFIG_CLASS", kOddConfig, 1);
+    engine::LogCapture log;
+    Ext::JniHostBridge odd(JavaVmFixture::vm(), kHost);
+    unsetenv("ORVANE_CONFIG_CLASS");
+    EXPECT_EQ(odd.getVersionNo(), "");
+    EXPECT_EQ(odd.getUniqueId(), "");
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(log.contains("JniHostBridge: calling getVersionNo: java.lang.IllegalStateException: no package info "
+                             "(cleared)"));
+    EXPECT_TRUE(log.contains("JniHostBridge: host method getUniqueId()Ljava/lang/String; not found on " +
+                             std::string(kOddConfig)));
+    auto calls = JavaVmFixture::calls();
+    ASSERT_EQ(calls.size(), 1u);  // the int getUniqueId is never called
+    EXPECT_EQ(calls[0].method, "getVersionNo");
+
+    Ext::JniHostBridge missing(JavaVmFixture::vm(), kHost, "com/orvane/simorvane/test/NoSuchConfig");
+    EXPECT_EQ(missing.getVersionNo(), "");
+    EXPECT_EQ(missing.getUniqueId(), "");
+    EXPECT_TRUE(log.contains("JniHostBridge: configuration class com/orvane/simorvane/test/NoSuchConfig not found"));
+    // The host activity's own calls are not held up by it.
+    Ext::HostBridge::install(
+        std::make_unique<Ext::JniHostBridge>(JavaVmFixture::vm(), kHost, "com/orvane/simorvane/test/NoSuchConfig"));
+    Ext::LocalNotification::cancel(2);
+    EXPECT_EQ(JavaVmFixture::calls().size(), 1u);
+}
+
+TEST_F(JniBridge, TheRecordingBridgeAnswersTheHostValuesItWasGiven) {
+    Ext::RecordingHostBridge record;
+    EXPECT_EQ(record.getVersionNo(), "");
+    record.setHostValues("2.1", "abc");
+    EXPECT_EQ(record.getVersionNo(), "2.1");
+    EXPECT_EQ(record.getUniqueId(), "abc");
+    EXPECT_EQ(record.calls(), (std::vector<Ext::RecordingHostBridge::Call>{
+                                  {"getVersionNo", {}}, {"getVersionNo", {}}, {"getUniqueId", {}}}));
 }
 
 }  // namespace
