@@ -151,6 +151,12 @@ Json Json::parse(std::string_view text, std::string& err) noexcept {
             err = "nesting deeper than 200";
             return {};
         }
+        // nlohmann's lexer takes a NUL byte for the end of input and would accept what precedes
+        // it; JSON allows none anywhere (not even raw inside a string).
+        if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+            err = "unexpected NUL byte at offset " + std::to_string(nul);
+            return {};
+        }
         return wrap(nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false));
     } catch (const nlohmann::json::exception& e) {
         std::string what = e.what();

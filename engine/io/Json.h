@@ -6,8 +6,8 @@
 // saturates at the 32-bit range (NaN gives 0); integers beyond 32 bits saturate too.
 //
 // parse(): on failure the result is null and err holds the first error (no exception escapes).
-// Nesting deeper than 200, comments, leading zeros and invalid UTF-8 are errors; a duplicate key
-// keeps the last value.
+// Nesting deeper than 200, comments, leading zeros, invalid UTF-8 and a NUL byte anywhere (the
+// whole text counts, not what precedes a NUL) are errors; a duplicate key keeps the last value.
 //
 // dump(): objects with keys sorted and ", " / ": " separators ({"k": 1, "k2": [1, 2]}); integers
 // as integers, reals with %.17g, non-finite reals as null; strings escape \\ \" \b \f \n \r \t and

@@ -73,6 +73,10 @@ TEST(Json, ParseErrorsGiveNullAndAText) {
         "{\"s\": \"\xff\"}",
         "\"\\ud800\"",
         std::string(201, '[') + std::string(201, ']'),
+        // A NUL byte is not the end of the text: what follows it counts.
+        std::string("{\"status\": 200}\0{", 17),
+        std::string("{\"status\": 200}\0", 16),
+        std::string("[\"a\0b\"]", 7),
     };
     for (const auto& text : bad) {
         SCOPED_TRACE(text.substr(0, 40));
