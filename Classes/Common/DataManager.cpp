@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "Classes/Ads/Nimbet.h"
 #include "Classes/Common/CommFunc.h"
 #include "Classes/Common/SimFunc.h"
 #include "Classes/Platform/GoogleAnalytics.h"
@@ -212,7 +213,8 @@ int DataManager::getScratchTimeLeft() {
 bool DataManager::isAppStatusInReview() {
     getInstance();
     const auto& source = releaseStatusSource();
-    engine::log("DataManager::isAppStatusInReview status[%d]", source ? source() : -99);
+    const int status = source ? source() : Ads::Nimbet::getInstance().getReleaseStatus();
+    engine::log("DataManager::isAppStatusInReview status[%d]", status);
     return false;
 }
 

@@ -132,8 +132,8 @@ public:
     static int getScratchTimeLeft();
     // Logs the release status of the remote configuration and answers false.
     static bool isAppStatusInReview();
-    // Where isAppStatusInReview reads the release status; until one is set it reads -99
-    // (the remote configuration's answer when it holds nothing).
+    // Where isAppStatusInReview reads the release status, for tests; until one is set (and
+    // after a null one) it reads the remote configuration's (Ads::Nimbet::getReleaseStatus).
     static void setReleaseStatusSource(std::function<int()> source);
 
 private:

@@ -1,10 +1,14 @@
 #include "GameFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Classes/Ads/Nimbet.h"
 #include "Classes/AppDelegate.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Loading.h"
@@ -12,7 +16,10 @@
 #include "Classes/Opening.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "Classes/SplashScene.h"
+#include "engine/io/Json.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/GLView.h"
+#include "tools/devserver/DevServer.h"
 
 namespace {
 
@@ -82,6 +89,31 @@ private:
     void logLast() { engine::log("host: %s", Ext::describe(calls().back()).c_str()); }
 };
 
+// The configuration's answer comes from the HTTP client's thread: waits for it in real time,
+// delivering main-thread posts as a frame does, without moving the game clock.
+bool configurationAnswered() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (engine::HttpClient::getInstance().pendingCount() > 0 ||
+           engine::MainThreadQueue::getInstance().pending() > 0) {
+        engine::MainThreadQueue::getInstance().drain();
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A launch with the process-wide configuration client pointed at url, put back afterwards.
+struct ConfigService {
+    explicit ConfigService(const std::string& url) {
+        Ads::Nimbet::getInstance().clear();
+        setenv("ORVANE_CONFIG_URL", url.c_str(), 1);
+    }
+    ~ConfigService() {
+        unsetenv("ORVANE_CONFIG_URL");
+        Ads::Nimbet::getInstance().clear();
+    }
+};
+
 TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
     auto bridge = std::make_unique<LoggingHostBridge>();
     Ext::HostBridge::install(std::move(bridge));
@@ -89,6 +121,15 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
     struct ViewGone {
         ~ViewGone() { engine::GLView::destroy(); }
     } viewGone;
+    // With the service gone the game starts on the defaults: the callback gets 601.
+    std::string stoppedUrl;
+    {
+        devserver::DevServer gone(devserver::Options{});
+        std::string error;
+        ASSERT_NE(gone.start(error), 0) << error;
+        stoppedUrl = gone.baseUrl();
+    }
+    ConfigService service(stoppedUrl);
     AppDelegate app;
     auto& director = engine::Director::getInstance();
     director.setAnimationInterval(1.0);
@@ -103,17 +144,24 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
     };
 
     ASSERT_TRUE(app.applicationDidFinishLaunching());
+    // Launch does not wait for the configuration.
     EXPECT_EQ(account(), (std::vector<std::string>{
                              "getWinSize:[640.000000]x[1136.000000]",
                              "デヴァイスの幅:640.000000 デヴァイスの高さ:1136.000000",
-                             "Nimbet: the remote ad configuration is not available yet",
+                             "host: cancelLocalNotification(1)",
+                         }));
+    // The sound effects are preloaded by the configuration's callback, so not yet.
+    auto* early = engine::Audio::recording();
+    EXPECT_TRUE(!early || early->callsOf("preloadEffect").empty());
+    ASSERT_TRUE(configurationAnswered());
+    EXPECT_EQ(account(), (std::vector<std::string>{
                              "Nimbet load failure",
                              "loadNimbetCallBack:601",
                              "AdManager::initMovieAd videoOrder[video_1]",
                              "AdManager::getDeliveryAspId:video_1",
                              "AdManager::initMovieAd adViewMovieID[11]",
-                             "host: cancelLocalNotification(1)",
                          }));
+    EXPECT_EQ(Ads::Nimbet::getInstance().getAdNetwork("5", 0), -99);
     ASSERT_NE(engine::GLView::get(), nullptr);
     EXPECT_EQ(engine::GLView::get()->getName(), "SimOrvaneEn");
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
@@ -147,6 +195,46 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
     background();
     foreground();
     EXPECT_EQ(account(), (std::vector<std::string>{"host: cancelLocalNotification(1)"}));
+}
+
+TEST_F(Startup, TheConfigurationFromTheServiceArrivesAfterLaunchAndIsKept) {
+    auto bridge = std::make_unique<Ext::RecordingHostBridge>();
+    bridge->setHostValues("1.0 beta", "u-1");
+    Ext::HostBridge::install(std::move(bridge));
+    engine::GLView::configure(true, 0.6f);
+    struct ViewGone {
+        ~ViewGone() { engine::GLView::destroy(); }
+    } viewGone;
+    devserver::Options options;
+    options.credential = engine::buildSetting(engine::BuildSetting::ConfigCredential);
+    devserver::DevServer server(options);
+    std::string error;
+    ASSERT_NE(server.start(error), 0) << error;
+    ConfigService service(server.baseUrl());
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(configurationAnswered());
+
+    std::vector<std::string> steps;
+    for (const std::string& line : logs.lines())
+        if (line.rfind("Nimbet", 0) == 0 || line.rfind("loadNimbetCallBack:", 0) == 0) steps.push_back(line);
+    std::string parseError;
+    const std::string dump = engine::Json::parse(devserver::DevServer::defaultConfigBody(), parseError).dump();
+    EXPECT_EQ(steps, (std::vector<std::string>{"Nimbet ResponseCode200", "Nimbet:parse json\n" + dump,
+                                               "Nimbet:新規バージョンを追加しました", "loadNimbetCallBack:200",
+                                               "Nimbet load success"}));
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].accepted);
+    EXPECT_EQ(seen[0].target, "/nimBet/Applications/getInfo?unique_id=u-1&platform_id=2&version_no=1.0%20beta");
+
+    const Ads::Nimbet& config = Ads::Nimbet::getInstance();
+    EXPECT_EQ(config.getAdNetwork("5", 0), 1);
+    EXPECT_EQ(config.getFrequency("5", 0), 30);
+    EXPECT_EQ(config.getAdNetwork("5", 1), 11);
+    logs.clear();
+    EXPECT_FALSE(common::DataManager::isAppStatusInReview());
+    EXPECT_TRUE(logs.contains("DataManager::isAppStatusInReview status[1]"));
 }
 
 }  // namespace

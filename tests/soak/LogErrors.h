@@ -4,8 +4,8 @@
 // (a file, a picture, a sprite frame, a sound, a store write, a scene file member ...), or a
 // flow that should never happen (a second scene run over the first). Lines the game writes on
 // purpose are not errors: steps of features still to come ("... is not available yet"), the
-// remote configuration's failure path ("Nimbet load failure"), which every launch takes until
-// that request exists and every offline launch takes after, and the cross-promotion download's
+// remote configuration's failure path ("Nimbet load failure", with the HTTP client's line naming
+// the request), which every launch without the service takes, and the cross-promotion download's
 // failure path (its request failing, "TeamAds load failure"), which every offline launch takes:
 // the game then goes on with its shipped list.
 #pragma once
@@ -21,6 +21,7 @@ inline bool isErrorLine(std::string_view line) {
     if (line == "Nimbet load failure") return false;
     if (line == "TeamAds load failure") return false;
     if (line.rfind("HttpClient: request \"TeamAds\" failed: ", 0) == 0) return false;
+    if (line.rfind("HttpClient: request \"Nimbet\" failed: ", 0) == 0) return false;
     if (line.find("not available yet") != std::string_view::npos) return false;
     std::string lower(line);
     std::transform(lower.begin(), lower.end(), lower.begin(),

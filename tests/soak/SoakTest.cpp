@@ -257,6 +257,9 @@ TEST(SoakErrorLines, FailuresAreErrorsAndTheGamesOwnStepsAreNot) {
         {"ccbItems/MainGame.ccbi: the root is not a MainGame (is it \"class = MainGame\"?); no MainGame", true},
         {"ccbItems/Loading.ccbi: could not be read; no Loading", true},
         {"Nimbet load failure", false},
+        {"HttpClient: request \"Nimbet\" failed: Failed to connect to 127.0.0.1 port 18443 after 0 ms: Couldn't "
+         "connect to server",
+         false},
         {"TeamAds load failure", false},
         {"HttpClient: request \"TeamAds\" failed: Failed to connect to 127.0.0.1 port 18443 after 0 ms: Couldn't "
          "connect to server",
