@@ -4,6 +4,7 @@
 
 #include "Classes/Ads/AdManager.h"
 #include "Classes/Ads/Nimbet.h"
+#include "Classes/Ads/TestAdvertisement.h"
 #include "Classes/Autoplay.h"
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/SimFunc.h"
@@ -77,11 +78,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
+    if (auto* ad = Ads::TestAdvertisement::getShowing()) ad->setHeld(true);
     engine::Audio::get().pauseBackgroundMusic();
     common::SimFunc::setLocalNotification();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    if (auto* ad = Ads::TestAdvertisement::getShowing()) ad->setHeld(false);
     engine::Director::getInstance().startAnimation();
     engine::Audio::get().resumeBackgroundMusic();
     Ext::LocalNotification::cancel(1);

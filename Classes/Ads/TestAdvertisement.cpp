@@ -75,6 +75,7 @@ void TestAdvertisement::update(float dt) {
         if (_handlers.started) _handlers.started();
         return;
     }
+    if (_held) return;
     if (!_finished) {
         _remaining = std::max(0.0f, _remaining - dt);
         if (_remaining <= 0) {

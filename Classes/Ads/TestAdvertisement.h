@@ -41,6 +41,10 @@ public:
     static TestAdvertisement* getShowing();
 
     bool isFinished() const { return _finished; }
+    // While held (the game in the background) it neither counts down nor closes by itself, as a
+    // phone's video stops while its app is away.
+    void setHeld(bool held) { _held = held; }
+    bool isHeld() const { return _held; }
     float getRemaining() const { return _remaining; }
     engine::Node* getCloseButton() const { return _closeButton.get(); }
     engine::Node* getFailButton() const { return _failButton.get(); }
@@ -74,6 +78,7 @@ private:
     bool _started = false;
     bool _finished = false;
     bool _left = false;
+    bool _held = false;
 };
 
 }  // namespace Ads

@@ -272,4 +272,25 @@ TEST_F(VideoOffer, ABackgroundTripDuringTheVideoEndsRunningWithMusic) {
     EXPECT_TRUE(engine::Audio::get().isBackgroundMusicPlaying());
 }
 
+TEST_F(VideoOffer, TheTestAdvertisementWaitsWhileTheGameIsAway) {
+    AppDelegate app;
+    offerChance(100);
+    enter();
+    VideoDialog* v = offer();
+    ASSERT_NE(v, nullptr);
+    tap(button(v, "videoButton"));
+    TestAdvertisement* ad = TestAdvertisement::getShowing();
+    ASSERT_NE(ad, nullptr);
+    seconds(2);
+    background();
+    seconds(TestAdvertisement::kSeconds + TestAdvertisement::kCloseAfterEnd + 1);
+    EXPECT_EQ(TestAdvertisement::getShowing(), ad);
+    EXPECT_FALSE(ad->isFinished());
+    EXPECT_FALSE(engine::Director::getInstance().isAnimationRunning());
+    foreground();
+    seconds(TestAdvertisement::kSeconds - 2 + 0.2);
+    EXPECT_TRUE(ad->isFinished());
+    EXPECT_TRUE(v->isWatched());
+}
+
 }  // namespace
