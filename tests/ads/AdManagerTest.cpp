@@ -11,10 +11,12 @@
 #include "Classes/Ads/ADFMovieReward.h"
 #include "Classes/Ads/AdManager.h"
 #include "Classes/Ads/AdMobMovieReward.h"
+#include "Classes/Ads/Nimbet.h"
 #include "Classes/Ads/RecordingAdNetworkBridge.h"
 #include "Classes/Common/Notifications.h"
 #include "Classes/Common/Sounds.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/net/HttpResponse.h"
 
 namespace {
 
@@ -325,6 +327,42 @@ TEST_F(AdManagerTest, BannerFullScreenAndNativeOperationsShowNothing) {
     EXPECT_EQ(engine::Director::getInstance().getOverlay(), nullptr);
     EXPECT_TRUE(host->calls().empty());
     EXPECT_EQ(a.getAdViewMovieID(), AdManager::kNetworkNone);
+}
+
+// The remote configuration's own answer, through the configuration client the game uses.
+TEST_F(AdManagerTest, TheRemoteConfigurationChoosesTheNetworksAndTheChance) {
+    const struct {
+        const char* name;
+        const char* body;
+        int network;  // after initMovieAd("video_1")
+        int frequency;
+        int fallback;  // after initMovieAd("video_2")
+    } cases[] = {
+        {"both slots", R"({"status": 200, "5": [{"ad_network_id": "1", "frequency": "30"},
+                                                {"ad_network_id": "11", "frequency": "100"}]})",
+         1, 30, 11},
+        // A slot without its fields reads 0: video is off rather than back to its defaults.
+        {"a slot without fields", R"({"status": 200, "5": [{}]})", 0, 0, 11},
+        {"no type 5", R"({"status": 200, "1": [{"ad_network_id": "1", "frequency": "30"}]})", 11, 15, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads().reset();
+        auto& nimbet = Ads::Nimbet::getInstance();
+        nimbet.clear();
+        engine::HttpResponse answer;
+        answer.succeeded = true;
+        answer.responseCode = 200;
+        const std::string body = c.body;
+        answer.body.assign(body.begin(), body.end());
+        ASSERT_EQ(nimbet.takeResponse(answer), 200);
+        ads().initMovieAd("video_1");
+        EXPECT_EQ(ads().getAdViewMovieID(), c.network);
+        EXPECT_EQ(ads().getFrequency("video_1"), c.frequency);
+        ads().initMovieAd("video_2");
+        EXPECT_EQ(ads().getAdViewMovieID(), c.fallback);
+        nimbet.clear();
+    }
 }
 
 }  // namespace
