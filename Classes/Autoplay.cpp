@@ -92,12 +92,14 @@ bool Autoplay::calm() const {
     return scene && scene->getChildrenCount() == 1;
 }
 
-bool Autoplay::hasRead(const void* text, int number, int length) {
+bool Autoplay::hasRead(const void* text, const std::string& key, int number, int length) {
     if (_model.readCps <= 0) return true;
-    // A label of the next line may take the freed place of the last one: the number tells them apart.
-    if (text != _readText || number != _readNumber) {
+    // A label of a later line may take the freed place of an earlier one: the text's key and line
+    // number tell them apart, and forget() drops the text once none is on screen.
+    if (text != _readText || number != _readNumber || key != _readKey) {
         _readText = text;
         _readNumber = number;
+        _readKey = key;
         _readSince = _clock;
     }
     return _clock - _readSince >= length / _model.readCps;
@@ -164,10 +166,10 @@ bool Autoplay::talk() {
         Typewriter::TypewriterNode* text = layer->getTypewriterNode();
         engine::Label* label = text ? text->getCurrentLabel() : nullptr;
         if (label && !text->getLoadTextLineEndFlag()) {
-            hasRead(label, text->getLineIndex(), label->getStringLength());
+            hasRead(label, layer->getKey(), text->getLineIndex(), label->getStringLength());
             return true;
         }
-        if (label && !hasRead(label, text->getLineIndex(), label->getStringLength())) return true;
+        if (label && !hasRead(label, layer->getKey(), text->getLineIndex(), label->getStringLength())) return true;
     }
     for (engine::Node* child : box->getChildren()) {
         if (auto* control = dynamic_cast<engine::Control*>(child)) {
@@ -190,8 +192,9 @@ bool Autoplay::story() {
         if (_model.readCps > 0) {
             engine::Label* label = pages->getTextLabel();
             const int number = static_cast<int>(pages->getTextCounter());
-            if (label && (pages->isTextShowing() || !hasRead(label, number, label->getStringLength()))) {
-                hasRead(label, number, label->getStringLength());
+            const std::string key = "pages";
+            if (label && (pages->isTextShowing() || !hasRead(label, key, number, label->getStringLength()))) {
+                hasRead(label, key, number, label->getStringLength());
                 return true;
             }
         }
@@ -226,6 +229,8 @@ void Autoplay::act() {
     // and takes its taps, so it goes first: the recommendation, say, opened just before a
     // sub-story began.
     if (!dialogOpen && talk()) return;
+    // No text is being read: a later one is new even at a freed label's address.
+    if (!runningTalk()) _readText = nullptr;
     if (!game || !game->isTouchReady()) return;
     if (dialogOpen) {
         // A dialog that shows a button (a close button, say) closes only by it; a message dialog

@@ -47,8 +47,8 @@ private:
     // No conversation, story, dialog or level-up: a player may put the game away.
     bool calm() const;
     // Whether a text of `length` characters, on screen since it was first seen as `text` with
-    // its line `number`, has been read; always true without a reading speed.
-    bool hasRead(const void* text, int number, int length);
+    // its script `key` and line `number`, has been read; always true without a reading speed.
+    bool hasRead(const void* text, const std::string& key, int number, int length);
     double drawReaction();
     // True while a conversation is on screen (tapped when it takes a tap): nothing else is played.
     bool talk();
@@ -70,5 +70,6 @@ private:
     bool _quitting = false;
     const void* _readText = nullptr;  // the text being read, for identity only
     int _readNumber = 0;
+    std::string _readKey;
     double _readSince = 0;
 };

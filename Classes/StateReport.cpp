@@ -46,20 +46,33 @@ void StateReport::start(float every) {
 
 void StateReport::report() {
     auto* data = common::DataManager::getInstance();
-    const engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
-    int preyMet = 0;
-    for (const engine::Value& v : common::GameData::enemyCharacters()) {
-        if (v.getType() != engine::Value::Type::MAP) continue;
-        auto key = v.asValueMap().find("key");
-        if (key != v.asValueMap().end() && data->haveEnemy(key->second.asString())) ++preyMet;
+    if (!_loaded) {
+        _loaded = true;
+        for (const engine::Value& v : common::GameData::enemyCharacters()) {
+            if (v.getType() != engine::Value::Type::MAP) continue;
+            auto key = v.asValueMap().find("key");
+            if (key != v.asValueMap().end()) _preyKinds.push_back(key->second.asString());
+        }
+        for (const engine::Value& q : common::GameData::quests())
+            if (q.getType() == engine::Value::Type::MAP) _quests.push_back(q.asValueMap());
     }
+    const int level = data->getMainCharacterLevel();
+    const std::string form = data->getMainCharacterKey().asString();
+    auto threshold = _thresholds.find({level, form});
+    if (threshold == _thresholds.end())
+        threshold = _thresholds
+                        .emplace(std::make_pair(level, form),
+                                 common::SimFunc::getEvolutionNecessaryPoint(common::SimFunc::getMainCharacterInfo()))
+                        .first;
+    int preyMet = 0;
+    for (const std::string& kind : _preyKinds)
+        if (data->haveEnemy(kind)) ++preyMet;
     int quests = 0;
-    for (const engine::Value& q : common::GameData::quests())
-        if (q.getType() == engine::Value::Type::MAP && common::SimFunc::clearedQuest(q.asValueMap())) ++quests;
+    for (const engine::ValueMap& q : _quests)
+        if (common::SimFunc::clearedQuest(q)) ++quests;
     engine::log("state t=%.1f now=%lld scene=%s level=%d form=%s exp=%d threshold=%d prey_met=%d items=%d points=%d "
                 "scratch=%d quests=%d cleared=%d",
-                _time, static_cast<long long>(engine::Clock::getInstance().now()), sceneName(),
-                data->getMainCharacterLevel(), data->getMainCharacterKey().asString().c_str(), data->getCurrentExp(),
-                common::SimFunc::getEvolutionNecessaryPoint(info), preyMet, data->getTotalExpItem(),
+                _time, static_cast<long long>(engine::Clock::getInstance().now()), sceneName(), level, form.c_str(),
+                data->getCurrentExp(), threshold->second, preyMet, data->getTotalExpItem(),
                 common::PointManager::getPoint(), data->getScratchLife(), quests, data->isNowGameCleared() ? 1 : 0);
 }
