@@ -269,8 +269,10 @@ def comet(d):
         for x, y in ((-40, -12), (10, -16), (50, -10)):
             d.fill('path d="%s"' % smooth(star_points(x, y, 9, 4.5, 5, -90), closed=True, tension=0.3), '#FFFDF7',
                    lw=2, off=1)
-        d.limb([(60, -30), (90, -90)], 8, '#E8B98A', lw=2.5)
-    dialog_art_spark(d, 96, 196, 0.5)
+        # Steam curling up from the soup.
+        for x in (-30, 20):
+            d.line('M%d,-24 C%d,-44 %d,-52 %d,-72' % (x, x - 14, x + 14, x), '#FFFFFF', 4, opacity=0.8)
+    dialog_art_spark(d, 410, 150, 0.5)
 
 
 def dialog_art_spark(d, x, y, s):
