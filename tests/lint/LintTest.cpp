@@ -168,6 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"ProbabilitiesAddTo99_9",
                [](const Content& c) { c.edit(kProb, [](Value& r) { r / "lv1" / 2 / "probability" = Value(0.6); }); },
                {"gameInfo/EnemyAdventProbability.plist: lv1: probabilities add to 99.9, not 100"}},
+        Broken{"PromotionOfTheGameItselfWithABadRankAndAddress",
+               [](const Content& c) {
+                   c.edit("TeamAdsEn/TeamAdsEnDefText.plist", [](Value& r) {
+                       r / 0 / "AndroidURL" = Value("com.orvane.simorvane.en");
+                       r / 0 / "viewRank" = Value(6);
+                       r / 0 / "ShortURLAndroid" = Value("javascript:void(0)");
+                   });
+               },
+               {"TeamAdsEn/TeamAdsEnDefText.plist: [0].ShortURLAndroid: not an https or http address (never opened)",
+                "TeamAdsEn/TeamAdsEnDefText.plist: [0].AndroidURL: names the game itself (\"com.orvane.simorvane.en\")",
+                "TeamAdsEn/TeamAdsEnDefText.plist: [0].viewRank: outside 1 to 5 (never drawn)"}},
+        Broken{"PromotionWithoutItsPicture",
+               [](const Content& c) {
+                   c.edit("TeamAdsEn/TeamAdsEnDefText.plist", [](Value& r) { asMap(r / 0).erase("BigImageName"); });
+               },
+               {"TeamAdsEn/TeamAdsEnDefText.plist: [0].BigImageName: missing"}},
         Broken{"IntegerProbabilitiesCount",
                [](const Content& c) { c.edit(kProb, [](Value& r) { r / "lv1" / 0 / "probability" = Value(50); }); },
                {}},

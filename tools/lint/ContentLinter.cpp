@@ -6,6 +6,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "engine/base/BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
@@ -28,6 +29,7 @@ constexpr const char* kStories = "gameInfo/Stories.plist";
 constexpr const char* kQuestion = "gameInfo/EvolutionQuestion.plist";
 constexpr const char* kItems = "gameInfo/itemInfos.plist";
 constexpr const char* kDialogText = "gameInfo/GeneralDialogText.plist";
+constexpr const char* kPromotions = "TeamAdsEn/TeamAdsEnDefText.plist";
 constexpr const char* kEndings = "gameInfo/EndingList.plist";
 constexpr const char* kSubMessage = "text/SubMessage.plist";
 constexpr const char* kOpening = "text/Opening.plist";
@@ -141,6 +143,7 @@ void ContentLinter::loadDataFiles() {
         {kQuestion, Kind::Dict, false},
         {kItems, Kind::Dict, false},
         {kDialogText, Kind::Dict, false},
+        {kPromotions, Kind::Array, false},
         {kEndings, Kind::Dict, false},
         {kSubMessage, Kind::Dict, false},
         {kOpening, Kind::Array, false},
@@ -166,6 +169,7 @@ void ContentLinter::checkTexts() {
     checkQuestions();
     checkItems();
     checkDialogTexts();
+    checkPromotions();
     checkEndings();
     checkSubMessages();
     checkOpening();
@@ -759,6 +763,35 @@ void ContentLinter::checkItems() {
         e.finish();
     }
     top.finish();
+}
+
+// The shipped cross-promotion list: what the recommendation dialog reads, typed, with its pictures.
+void ContentLinter::checkPromotions() {
+    const File& f = _files[kPromotions];
+    if (f.root.isNull()) return;
+    const engine::ValueVector& list = f.root.asValueVector();
+    if (list.empty()) _report->error(kPromotions, "(root)", "empty (the recommendation shows no game)");
+    const std::string own = engine::buildSetting(engine::BuildSetting::StorePackage);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Fields e(*_report, kPromotions, "[" + std::to_string(i) + "]", list[i]);
+        if (!e.ok()) continue;
+        e.req("title", Kind::String);
+        e.opt("text", Kind::String);
+        for (const char* k : {"iOSURL", "ShortURLiOS", "imageName"}) e.opt(k, Kind::String);
+        if (const Value* url = e.opt("ShortURLAndroid", Kind::String)) {
+            const std::string u = url->asString();
+            if (u.rfind("https:", 0) != 0 && u.rfind("http:", 0) != 0)
+                _report->error(kPromotions, e.pathOf("ShortURLAndroid"), "not an https or http address (never opened)");
+        }
+        if (const Value* package = e.req("AndroidURL", Kind::String);
+            package && !own.empty() && package->asString().find(own) != std::string::npos)
+            _report->error(kPromotions, e.pathOf("AndroidURL"), "names the game itself (\"" + own + "\")");
+        if (const Value* picture = e.req("BigImageName", Kind::String))
+            _assets.checkPicture(*_report, kPromotions, e.pathOf("BigImageName"), "TeamAdsEn/" + picture->asString());
+        if (const Value* rank = e.req("viewRank", Kind::Integer); rank && (rank->asInt() < 1 || rank->asInt() > 5))
+            _report->error(kPromotions, e.pathOf("viewRank"), "outside 1 to 5 (never drawn)");
+        e.finish();
+    }
 }
 
 void ContentLinter::checkDialogTexts() {

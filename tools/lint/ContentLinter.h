@@ -69,6 +69,7 @@ private:
     void checkQuestions();
     void checkItems();
     void checkDialogTexts();
+    void checkPromotions();
     void checkEndings();
     void checkSubMessages();
     void checkOpening();
