@@ -1,6 +1,8 @@
 // The cross-promotion list read from a downloaded archive: no archive may crash the reading, the
 // entry choice or the picture checks, an entry handed out holds only the eight keys as strings
 // plus its flag, and from the archive it is never the game itself unless it is the list's first.
+// Each input is tried twice: as the archive itself, and as the list member of a whole archive
+// (so the list's reading is reached without the fuzzer having to forge ZIP structures).
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/ZipReader.h"
 #include "engine/render/Image.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 
@@ -49,7 +52,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void tryArchive(const std::uint8_t* data, std::size_t size) {
     auto& ads = Ads::TeamAds::getInstance();
     {
         std::ofstream out(ads.zipPath(), std::ios::binary | std::ios::trunc);
@@ -80,5 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int w = 0, h = 0;
         if (bytes) engine::Image::readDeclaredSize(*bytes, w, h);
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tryArchive(data, size);
+    const std::vector<std::uint8_t> list(data, data + size);
+    const std::vector<std::uint8_t> wrapped =
+        testsupport::ZipWriter()
+            .add(Ads::TeamAds::kListMember, list, testsupport::ZipWriter::Method::Stored)
+            .add("TeamAdsEn/a.png", list, testsupport::ZipWriter::Method::Stored)
+            .bytes();
+    tryArchive(wrapped.data(), wrapped.size());
     return 0;
 }
