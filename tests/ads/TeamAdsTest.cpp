@@ -51,8 +51,12 @@ TEST_F(TeamAdsTest, ArchivesThatGiveNoListFallBackToTheDefaults) {
         {"a truncated archive", truncated, 0},
         {"not an archive", std::vector<std::uint8_t>{'<', 'h', 't', 'm', 'l', '>'}, 0},
         {"no list member", ZipWriter().add("TeamAdsEn/x.png", "x").bytes(), 0},
-        {"a list over its cap (a member bomb)",
-         ZipWriter().add(TeamAds::kListMember, std::string(64u << 20, ' ')).bytes(), 0},
+        {"a list over its cap (a member bomb: a good list inflating to 8 MiB)",
+         ZipWriter()
+             .add(TeamAds::kListMember,
+                  plist("<array>" + entry("Bomb", "com.bomb", 1) + std::string(8u << 20, ' ') + "</array>"))
+             .bytes(),
+         0},
         {"a list that does not parse", archiveWithList("<plist><array><dict>"), 0},
         {"a root that is a dict", archiveWithList(plist("<dict><key>a</key>" + entry("D", "com.d", 1) + "</dict>")), 0},
         {"entries of the wrong type",
@@ -257,13 +261,16 @@ TEST_F(TeamAdsTest, ArchivePicturesWithinTheirCaps) {
     putArchive(ZipWriter()
                    .add("TeamAdsEn/ok.png", png, ZipWriter::Method::Stored)
                    .add("TeamAdsEn/huge.png", huge)
+                   .add("TeamAdsEn/wide.png", ads_test::png(TeamAds::kMaxPictureSide + 1, 2))
+                   .add("TeamAdsEn/widest.png", ads_test::png(TeamAds::kMaxPictureSide, 2))
                    .add("TeamAdsEn/text.png", "not a picture")
                    .add("TeamAdsEn/bomb.png", std::string(9u << 20, '\0'))
                    .bytes());
     struct Case {
         const char* name;
         bool made;
-    } cases[] = {{"ok.png", true},    {"missing.png", false},         {"huge.png", false}, {"text.png", false},
+    } cases[] = {{"ok.png", true},    {"missing.png", false},         {"huge.png", false},
+                 {"wide.png", false}, {"widest.png", true},           {"text.png", false},
                  {"bomb.png", false}, {"../TeamAdsEn/ok.png", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +278,7 @@ TEST_F(TeamAdsTest, ArchivePicturesWithinTheirCaps) {
         engine::RefPtr<engine::Sprite> s(ads().getZipSprite(c.name));
         EXPECT_EQ(s != nullptr, c.made);
         EXPECT_TRUE(log.contains(std::string("buf[TeamAdsEn/") + c.name + "]"));
-        if (s) { EXPECT_EQ(s->getContentSize(), engine::Size(480, 300)); }
+        if (s && std::string(c.name) == "ok.png") { EXPECT_EQ(s->getContentSize(), engine::Size(480, 300)); }
     }
     std::filesystem::remove(zipPath());
     EXPECT_EQ(ads().getZipSprite("ok.png"), nullptr);
