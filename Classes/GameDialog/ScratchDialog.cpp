@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kFoilFrame = "scratch_foil.png";
 constexpr int kAllScreenTag = 30;
 // Cells are tagged apart from the square's control.
 constexpr int kCellTag = 900;

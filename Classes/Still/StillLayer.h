@@ -105,6 +105,8 @@ protected:
     ~StillLayer() override;
 
     bool initAsStillLayer(engine::Ref* owner, const std::string& file, const std::string& key);
+    // The base's sized inits stay reachable beside the plain one.
+    using common::PopupBase::init;
     bool init() override;
 
 private:

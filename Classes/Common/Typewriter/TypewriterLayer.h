@@ -144,6 +144,8 @@ protected:
     TypewriterLayer() = default;
     ~TypewriterLayer() override;
     bool initAsTypewriterLayer(engine::Ref* owner, const std::string& file, const std::string& key, bool dark);
+    // The base's sized inits stay reachable beside the plain one.
+    using common::PopupBase::init;
     bool init() override;
 
 private:
