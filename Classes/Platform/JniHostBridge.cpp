@@ -1,50 +1,17 @@
 #include "Classes/Platform/JniHostBridge.h"
 
 #include "Classes/Platform/HostCallbacks.h"
-#include "Classes/Platform/Utf16.h"
+#include "Classes/Platform/JniSupport.h"
 #include "engine/base/BuildSettings.h"
 #include "engine/base/Log.h"
 
 namespace Ext {
 
+using Jni::JavaString;
+
 namespace {
 
-constexpr jint kJniVersion = JNI_VERSION_1_6;
-
-// Detaches, at thread exit, a thread that this bridge attached.
-struct AttachedThread {
-    JavaVM* vm = nullptr;
-    ~AttachedThread() {
-        if (vm) vm->DetachCurrentThread();
-    }
-};
-thread_local AttachedThread attachedThread;
-
-// A Java string made from UTF-8 text, or a null reference for no text; released on scope exit.
-class JavaString {
-public:
-    JavaString(JNIEnv* env, const std::optional<std::string>& text, const char* method) : _env(env) {
-        if (!text) return;
-        const std::u16string utf16 = utf8ToUtf16(*text);
-        _ref = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
-        if (JniHostBridge::clearException(env, method)) _ref = nullptr;
-        _failed = _ref == nullptr;
-    }
-    ~JavaString() {
-        if (_ref) _env->DeleteLocalRef(_ref);
-    }
-    JavaString(const JavaString&) = delete;
-    JavaString& operator=(const JavaString&) = delete;
-
-    jstring get() const { return _ref; }
-    // Text was given but no Java string could be made.
-    bool failed() const { return _failed; }
-
-private:
-    JNIEnv* _env;
-    jstring _ref = nullptr;
-    bool _failed = false;
-};
+constexpr const char* kWho = "JniHostBridge";
 
 void JNICALL nativePostNativeNotification(JNIEnv*, jclass) { HostCallbacks::postNativeNotification(); }
 void JNICALL nativePostShareNotification(JNIEnv*, jclass) { HostCallbacks::postShareNotification(); }
@@ -96,63 +63,26 @@ JniHostBridge::~JniHostBridge() {
 }
 
 jint JniHostBridge::onLoad(JavaVM* vm) {
-    JNIEnv* env = nullptr;
-    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), kJniVersion) != JNI_OK || !env) {
-        engine::log("JniHostBridge: the VM gives no JNI environment at load");
-        return JNI_ERR;
-    }
+    JNIEnv* env = Jni::loadEnv(vm, kWho);
+    if (!env) return JNI_ERR;
     auto bridge = std::make_unique<JniHostBridge>(vm);
     if (jclass cls = bridge->hostClass(env)) registerNatives(env, cls);
     HostBridge::install(std::move(bridge));
-    return kJniVersion;
+    return Jni::kVersion;
 }
 
 bool JniHostBridge::registerNatives(JNIEnv* env, jclass cls) {
     const JNINativeMethod methods[] = {
-        {const_cast<char*>("postNativeNotification"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&nativePostNativeNotification)},
-        {const_cast<char*>("postShareNotification"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&nativePostShareNotification)},
+        Jni::nativeMethod("postNativeNotification", "()V", reinterpret_cast<void*>(&nativePostNativeNotification)),
+        Jni::nativeMethod("postShareNotification", "()V", reinterpret_cast<void*>(&nativePostShareNotification)),
     };
-    bool all = true;
-    for (const JNINativeMethod& m : methods) {
-        const std::string doing = std::string("registering native method ") + m.name + m.signature;
-        if (env->RegisterNatives(cls, &m, 1) != JNI_OK || clearException(env, doing.c_str())) {
-            clearException(env, doing.c_str());
-            engine::log("JniHostBridge: native method %s%s not registered", m.name, m.signature);
-            all = false;
-        }
-    }
-    return all;
+    return Jni::registerEach(env, cls, methods, std::size(methods), kWho);
 }
 
-JNIEnv* JniHostBridge::env() {
-    if (!_vm) return nullptr;
-    JNIEnv* e = nullptr;
-    jint got = _vm->GetEnv(reinterpret_cast<void**>(&e), kJniVersion);
-    if (got == JNI_EDETACHED) {
-        if (_vm->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) {
-            engine::log("JniHostBridge: cannot attach the thread to the VM");
-            return nullptr;
-        }
-        attachedThread.vm = _vm;
-    } else if (got != JNI_OK) {
-        engine::log("JniHostBridge: the VM gives no JNI environment (%d)", static_cast<int>(got));
-        return nullptr;
-    }
-    return e;
-}
+JNIEnv* JniHostBridge::env() { return Jni::threadEnv(_vm, kWho); }
 
 jclass JniHostBridge::hostClass(JNIEnv* e) {
-    if (_class) return _class;
-    jclass local = e->FindClass(_classPath.c_str());
-    const std::string doing = "looking up host class " + _classPath;
-    if (clearException(e, doing.c_str()) || !local) {
-        engine::log("JniHostBridge: host class %s not found", _classPath.c_str());
-        return nullptr;
-    }
-    _class = static_cast<jclass>(e->NewGlobalRef(local));
-    e->DeleteLocalRef(local);
+    if (!_class) _class = Jni::globalClass(e, _classPath, kWho, "host class");
     return _class;
 }
 
@@ -162,14 +92,10 @@ void JniHostBridge::callStatic(const char* name, const char* signature, A... arg
     if (!e) return;
     jclass cls = hostClass(e);
     if (!cls) return;
-    jmethodID method = e->GetStaticMethodID(cls, name, signature);
-    std::string doing = std::string("looking up ") + name + signature;
-    if (clearException(e, doing.c_str()) || !method) {
-        engine::log("JniHostBridge: host method %s%s not found on %s", name, signature, _classPath.c_str());
-        return;
-    }
+    jmethodID method = Jni::staticMethod(e, cls, _classPath, name, signature, kWho, "host method");
+    if (!method) return;
     e->CallStaticVoidMethod(cls, method, args...);
-    doing = std::string("calling ") + name;
+    const std::string doing = std::string("calling ") + name;
     clearException(e, doing.c_str());
 }
 
@@ -224,15 +150,7 @@ void JniHostBridge::showShareCharaDialogJava(const std::string& text, const std:
 }
 
 jclass JniHostBridge::configClass(JNIEnv* e) {
-    if (_configClass) return _configClass;
-    jclass local = e->FindClass(_configClassPath.c_str());
-    const std::string doing = "looking up configuration class " + _configClassPath;
-    if (clearException(e, doing.c_str()) || !local) {
-        engine::log("JniHostBridge: configuration class %s not found", _configClassPath.c_str());
-        return nullptr;
-    }
-    _configClass = static_cast<jclass>(e->NewGlobalRef(local));
-    e->DeleteLocalRef(local);
+    if (!_configClass) _configClass = Jni::globalClass(e, _configClassPath, kWho, "configuration class");
     return _configClass;
 }
 
@@ -242,20 +160,14 @@ std::string JniHostBridge::configText(const char* name) {
     if (!e) return {};
     jclass cls = configClass(e);
     if (!cls) return {};
-    jmethodID method = e->GetStaticMethodID(cls, name, kSignature);
-    std::string doing = std::string("looking up ") + name + kSignature;
-    if (clearException(e, doing.c_str()) || !method) {
-        engine::log("JniHostBridge: host method %s%s not found on %s", name, kSignature, _configClassPath.c_str());
-        return {};
-    }
+    jmethodID method = Jni::staticMethod(e, cls, _configClassPath, name, kSignature, kWho, "host method");
+    if (!method) return {};
     auto text = static_cast<jstring>(e->CallStaticObjectMethod(cls, method));
-    doing = std::string("calling ") + name;
+    const std::string doing = std::string("calling ") + name;
     if (clearException(e, doing.c_str()) || !text) return {};
-    // Read as UTF-16: the VM's UTF-8 form is modified UTF-8 (emoji as two surrogates, NUL as two bytes).
-    std::u16string utf16(static_cast<std::size_t>(e->GetStringLength(text)), u'\0');
-    e->GetStringRegion(text, 0, static_cast<jsize>(utf16.size()), reinterpret_cast<jchar*>(utf16.data()));
+    std::string out = Jni::utf8Of(e, text);
     e->DeleteLocalRef(text);
-    return utf16ToUtf8(utf16);
+    return out;
 }
 
 std::string JniHostBridge::getVersionNo() { return configText("getVersionNo"); }

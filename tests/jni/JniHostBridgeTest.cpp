@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "Classes/Common/Notifications.h"
 #include "Classes/Platform/AppShare.h"
@@ -217,6 +218,37 @@ TEST_F(JniBridge, LocalReferencesAreReleased) {
         installFor(kHost);
     }
     EXPECT_EQ(JavaVmFixture::calls().size(), 40 * (wrapperCases().size() + 1));
+}
+
+TEST_F(JniBridge, ACallFromAThreadTheVmHasNotSeenAttachesItUntilTheThreadEnds) {
+    installFor(kHost);
+    bool attached = false;
+    jobject javaThread = nullptr;  // global reference to the worker's Java thread
+    std::thread([&] {
+        Ext::LocalNotification::cancel(4);
+        JNIEnv* e = nullptr;
+        attached = JavaVmFixture::vm()->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK;
+        if (!attached) return;
+        jclass cls = e->FindClass("java/lang/Thread");
+        jobject self =
+            e->CallStaticObjectMethod(cls, e->GetStaticMethodID(cls, "currentThread", "()Ljava/lang/Thread;"));
+        if (e->ExceptionCheck()) e->ExceptionDescribe();
+        javaThread = e->NewGlobalRef(self);
+        e->DeleteLocalRef(self);
+        e->DeleteLocalRef(cls);
+    }).join();
+    ASSERT_TRUE(attached);
+    auto calls = JavaVmFixture::calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, "cancelLocalNotification");
+    EXPECT_EQ(calls[0].args, (engine::ValueVector{4}));
+    // Detached when it ended: its Java thread is no longer alive.
+    ASSERT_NE(javaThread, nullptr);
+    jclass cls = env->FindClass("java/lang/Thread");
+    EXPECT_EQ(env->CallBooleanMethod(javaThread, env->GetMethodID(cls, "isAlive", "()Z")), JNI_FALSE);
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(cls);
+    env->DeleteGlobalRef(javaThread);
 }
 
 // Counts the notifications of the host callbacks and the thread they arrive on.
