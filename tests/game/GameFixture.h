@@ -9,7 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "Classes/Common/DataManager.h"
 #include "Classes/Common/SimFunc.h"
+#include "Classes/GameItems/ExpItem.h"
+#include "Classes/MainGame.h"
+#include "Classes/MainGameContract.h"
 #include "Classes/Platform/HostBridge.h"
 #include "Classes/Platform/RecordingHostBridge.h"
 #include "engine/audio/Audio.h"
@@ -58,4 +62,25 @@ protected:
     }
 
     engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
+
+    // The field entered with the main character at this form, level and experience. A countdown
+    // runs from entry, so no prey comes for 40 s.
+    MainGame* enterField(const char* key, int level, int exp) {
+        auto* data = common::DataManager::getInstance();
+        data->setMainCharacterKey(engine::Value(key));
+        data->setMainCharacterLevel(level);
+        data->setExp(exp);
+        data->setEnemyPrevSummonsTime(static_cast<std::int64_t>(engine::Clock::getInstance().now()));
+        runScene(MainGame::createScene());
+        seconds(0.1);
+        return MainGame::getRunning();
+    }
+    // A dropped item, landed, then tapped; no frame runs after the tap.
+    void collectItem(MainGame* g) {
+        ExpItem* item = ExpItem::createItem(false);
+        item->setPosition(320, 400);
+        g->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
+        seconds(1.0);
+        tap(item);
+    }
 };

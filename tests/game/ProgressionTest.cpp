@@ -22,7 +22,6 @@
 #include "Classes/GameDialog/GeneralDialog.h"
 #include "Classes/GameDialog/RestartDialog.h"
 #include "Classes/GameItems/EnemyCharacter.h"
-#include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/MainCharacter.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
@@ -40,28 +39,11 @@ class Progression : public GameTest {
 protected:
     static common::DataManager* data() { return common::DataManager::getInstance(); }
 
-    MainGame* enter(const char* key, int level, int exp) {
-        data()->setMainCharacterKey(engine::Value(key));
-        data()->setMainCharacterLevel(level);
-        data()->setExp(exp);
-        // A countdown runs from entry, so no prey comes for 40 s.
-        data()->setEnemyPrevSummonsTime(static_cast<std::int64_t>(engine::Clock::getInstance().now()));
-        runScene(MainGame::createScene());
-        seconds(0.1);
-        g = MainGame::getRunning();
-        return g;
-    }
+    MainGame* enter(const char* key, int level, int exp) { return g = enterField(key, level, exp); }
     void post(const char* name, engine::Ref* payload = nullptr) {
         engine::NotificationCenter::getInstance().postNotification(name, payload);
     }
-    // A dropped item, landed, then tapped; no frame runs after the tap.
-    void collect() {
-        ExpItem* item = ExpItem::createItem(false);
-        item->setPosition(320, 400);
-        g->addChild(item, kZDroppedItem, kTagExpItem);
-        seconds(1.0);
-        tap(item);
-    }
+    void collect() { collectItem(g); }
     TypewriterLayer* talk() const { return dynamic_cast<TypewriterLayer*>(g->getChildByTag(kTagTalkLayer)); }
     std::string talkKey() const { return talk() ? talk()->getKey() : ""; }
     template <class T>

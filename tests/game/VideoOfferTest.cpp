@@ -10,9 +10,7 @@
 #include "Classes/Ads/RecordingAdNetworkBridge.h"
 #include "Classes/Ads/TestAdvertisement.h"
 #include "Classes/AppDelegate.h"
-#include "Classes/Common/DataManager.h"
 #include "Classes/GameDialog/VideoDialog.h"
-#include "Classes/GameItems/ExpItem.h"
 #include "Classes/GameItems/MenuLayer.h"
 #include "Classes/MainGame.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -22,7 +20,6 @@ namespace {
 
 using Ads::AdManager;
 using Ads::TestAdvertisement;
-using namespace MainGameContract;
 
 class VideoOffer : public GameTest {
 protected:
@@ -30,33 +27,30 @@ protected:
     static void offerChance(int percent) {
         AdManager::getInstance().setConfiguration({nullptr, [percent](const char*, int) { return percent; }});
     }
+    // The networks as a recording bridge, AdMob ready or not; it stays installed for the test.
+    static Ads::RecordingAdNetworkBridge* recordNetworks(bool admobReady) {
+        auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
+        auto* net = bridge.get();
+        net->setAdMobPrepared(admobReady);
+        Ads::AdNetworkBridge::install(std::move(bridge));
+        return net;
+    }
     // Level 3 with an empty field and no prey due for 40 s; the ad manager initialised as at start.
     void enter() {
-        auto* data = common::DataManager::getInstance();
-        data->setMainCharacterKey(engine::Value("3"));
-        data->setMainCharacterLevel(3);
-        data->setExp(0);
-        data->setEnemyPrevSummonsTime(static_cast<std::int64_t>(engine::Clock::getInstance().now()));
         AdManager::getInstance().initMovieAd("video_1");
-        runScene(MainGame::createScene());
-        seconds(0.1);
-        g = MainGame::getRunning();
+        g = enterField("3", 3, 0);
     }
     // The last item of the field collected: the moment of the offer.
-    void collect() {
-        ExpItem* item = ExpItem::createItem(false);
-        item->setPosition(320, 400);
-        g->addChild(item, kZDroppedItem, kTagExpItem);
-        seconds(1.0);
-        tap(item);
-    }
+    void collect() { collectItem(g); }
     VideoDialog* dialog() const {
         for (engine::Node* d : g->getDialogContainer()->getChildren())
             if (auto* v = dynamic_cast<VideoDialog*>(d)) return v;
         return nullptr;
     }
-    // The offer made and opened, ready for taps.
+    // The offer certain, the field entered, the offer made and opened, ready for taps.
     VideoDialog* offer() {
+        offerChance(100);
+        enter();
         collect();
         VideoDialog* v = dialog();
         EXPECT_NE(v, nullptr);
@@ -67,6 +61,12 @@ protected:
     }
     static engine::ControlButton* button(VideoDialog* v, const char* name) {
         return dynamic_cast<engine::ControlButton*>(v->getDialogBase()->getChildByName(name));
+    }
+    // The offer opened and its video started by its button.
+    VideoDialog* startVideo() {
+        VideoDialog* v = offer();
+        if (v) tap(button(v, "videoButton"));
+        return v;
     }
     int itemsAfterTheRain() {
         seconds(3);
@@ -81,8 +81,6 @@ protected:
 };
 
 TEST_F(VideoOffer, WatchedToItsEndTheTestAdvertisementPaysTenItemsOnce) {
-    offerChance(100);
-    enter();
     VideoDialog* v = offer();
     ASSERT_NE(v, nullptr);
     engine::ControlButton* watch = button(v, "videoButton");
@@ -124,11 +122,8 @@ TEST_F(VideoOffer, ClosedEarlyOrFailedTheVideoPaysNothingAndNoNewOfferComes) {
         testsupport::resetEngineState();
         resetAds();
         logs.clear();
-        offerChance(100);
-        enter();
-        VideoDialog* v = offer();
+        VideoDialog* v = startVideo();
         ASSERT_NE(v, nullptr);
-        tap(button(v, "videoButton"));
         TestAdvertisement* ad = TestAdvertisement::getShowing();
         ASSERT_NE(ad, nullptr);
         seconds(2);
@@ -149,12 +144,7 @@ TEST_F(VideoOffer, ClosedEarlyOrFailedTheVideoPaysNothingAndNoNewOfferComes) {
 }
 
 TEST_F(VideoOffer, OneDialogPlaysOneVideo) {
-    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
-    auto* net = bridge.get();
-    net->setAdMobPrepared(true);
-    Ads::AdNetworkBridge::install(std::move(bridge));
-    offerChance(100);
-    enter();
+    Ads::RecordingAdNetworkBridge* net = recordNetworks(true);
     VideoDialog* v = offer();
     ASSERT_NE(v, nullptr);
     // A timeline's "playMovie", then the button twice.
@@ -191,9 +181,7 @@ TEST_F(VideoOffer, TheOfferFollowsTheChanceAndTheNetworksReadiness) {
         testsupport::resetEngineState();
         resetAds();
         logs.clear();
-        auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
-        bridge->setAdMobPrepared(c.ready);
-        Ads::AdNetworkBridge::install(std::move(bridge));
+        recordNetworks(c.ready);
         offerChance(c.chance);
         enter();
         collect();
@@ -204,14 +192,9 @@ TEST_F(VideoOffer, TheOfferFollowsTheChanceAndTheNetworksReadiness) {
 }
 
 TEST_F(VideoOffer, AVideoFinishedAfterTheDialogClosedPaysNothing) {
-    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
-    bridge->setAdMobPrepared(true);
-    Ads::AdNetworkBridge::install(std::move(bridge));
-    offerChance(100);
-    enter();
-    VideoDialog* v = offer();
+    recordNetworks(true);
+    VideoDialog* v = startVideo();
     ASSERT_NE(v, nullptr);
-    tap(button(v, "videoButton"));
     AdMobAds::AdMobMovieReward::onStartPlaying();
     AdMobAds::AdMobMovieReward::onAdClose();
     frames(1);
@@ -223,16 +206,10 @@ TEST_F(VideoOffer, AVideoFinishedAfterTheDialogClosedPaysNothing) {
 }
 
 TEST_F(VideoOffer, TheFieldStandsStillUnderTheVideoAndCatchesUpAfterIt) {
-    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
-    bridge->setAdMobPrepared(true);
-    Ads::AdNetworkBridge::install(std::move(bridge));
-    offerChance(100);
-    enter();
-    VideoDialog* v = offer();
-    ASSERT_NE(v, nullptr);
+    recordNetworks(true);
+    ASSERT_NE(startVideo(), nullptr);
     MenuLayer* menu = g->getMenuLayer();
     ASSERT_NE(menu, nullptr);
-    tap(button(v, "videoButton"));
     AdMobAds::AdMobMovieReward::onStartPlaying();
     const int before = menu->getAdventRemainSeconds();
     seconds(20);
@@ -244,15 +221,10 @@ TEST_F(VideoOffer, TheFieldStandsStillUnderTheVideoAndCatchesUpAfterIt) {
 }
 
 TEST_F(VideoOffer, ABackgroundTripDuringTheVideoEndsRunningWithMusic) {
-    auto bridge = std::make_unique<Ads::RecordingAdNetworkBridge>();
-    bridge->setAdMobPrepared(true);
-    Ads::AdNetworkBridge::install(std::move(bridge));
+    recordNetworks(true);
     AppDelegate app;
-    offerChance(100);
-    enter();
-    VideoDialog* v = offer();
+    VideoDialog* v = startVideo();
     ASSERT_NE(v, nullptr);
-    tap(button(v, "videoButton"));
     AdMobAds::AdMobMovieReward::onStartPlaying();
     background();
     // The network ends the video while the game is away; its callbacks wait for the main thread.
@@ -274,11 +246,8 @@ TEST_F(VideoOffer, ABackgroundTripDuringTheVideoEndsRunningWithMusic) {
 
 TEST_F(VideoOffer, TheTestAdvertisementWaitsWhileTheGameIsAway) {
     AppDelegate app;
-    offerChance(100);
-    enter();
-    VideoDialog* v = offer();
+    VideoDialog* v = startVideo();
     ASSERT_NE(v, nullptr);
-    tap(button(v, "videoButton"));
     TestAdvertisement* ad = TestAdvertisement::getShowing();
     ASSERT_NE(ad, nullptr);
     seconds(2);
