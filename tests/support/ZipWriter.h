@@ -27,17 +27,8 @@ public:
         e.crc = static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())));
         std::vector<std::uint8_t> body = method == Method::Deflate ? deflated(data) : data;
         e.compressed = static_cast<std::uint32_t>(body.size());
-        put({{4, 0x04034b50},
-             {2, 20},
-             {2, 0},
-             {2, e.method},
-             {2, 0},
-             {2, 0},
-             {4, e.crc},
-             {4, e.compressed},
-             {4, e.size},
-             {2, static_cast<std::uint32_t>(name.size())},
-             {2, 0}});
+        put({{4, 0x04034b50}});
+        putEntryFields(e);
         _out.insert(_out.end(), name.begin(), name.end());
         _out.insert(_out.end(), body.begin(), body.end());
         _entries.push_back(e);
@@ -63,23 +54,10 @@ private:
     std::vector<std::uint8_t> finish() {
         const auto cdStart = static_cast<std::uint32_t>(_out.size());
         for (const Entry& e : _entries) {
-            put({{4, 0x02014b50},
-                 {2, 20},
-                 {2, 20},
-                 {2, 0},
-                 {2, e.method},
-                 {2, 0},
-                 {2, 0},
-                 {4, e.crc},
-                 {4, e.compressed},
-                 {4, e.size},
-                 {2, static_cast<std::uint32_t>(e.name.size())},
-                 {2, 0},
-                 {2, 0},
-                 {2, 0},
-                 {2, 0},
-                 {4, 0},
-                 {4, e.offset}});
+            put({{4, 0x02014b50}, {2, 20}});  // version made by
+            putEntryFields(e);
+            // Comment length, disk, internal and external attributes, the local header's offset.
+            put({{2, 0}, {2, 0}, {2, 0}, {4, 0}, {4, e.offset}});
             _out.insert(_out.end(), e.name.begin(), e.name.end());
         }
         const auto cdSize = static_cast<std::uint32_t>(_out.size()) - cdStart;
@@ -99,6 +77,21 @@ private:
         out.resize(z.total_out);
         deflateEnd(&z);
         return out;
+    }
+    // What the local header and the central directory both say of a member, in the same order:
+    // version needed, flags, method, time, date, CRC, compressed and real size, name and extra
+    // field lengths.
+    void putEntryFields(const Entry& e) {
+        put({{2, 20},
+             {2, 0},
+             {2, e.method},
+             {2, 0},
+             {2, 0},
+             {4, e.crc},
+             {4, e.compressed},
+             {4, e.size},
+             {2, static_cast<std::uint32_t>(e.name.size())},
+             {2, 0}});
     }
     // Little-endian fields, each its width in bytes and its value.
     void put(std::initializer_list<std::pair<int, std::uint32_t>> fields) {
