@@ -4,10 +4,7 @@
 // plays for its length and stops at the next calm moment, then the clock jumps by the time away
 // and the next session starts the game again, as a player coming back would. Runs go in parallel.
 // Linux only (/proc/self/exe, posix_spawn).
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,10 +25,9 @@
 #include "engine/base/BuildSettings.h"
 #include "engine/io/PropertyList.h"
 #include "engine/io/UserDefault.h"
+#include "tests/soak/GameChild.h"
 #include "tests/soak/LogErrors.h"
 #include "tools/balance/Balance.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -81,34 +77,6 @@ std::string fixed(double v, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
     return buf;
-}
-
-// Runs the game to its end with output thrown away; the wait status, or -1.
-int runChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) {
-        std::string s = *e;
-        bool replaced = false;
-        for (const std::string& x : extraEnv)
-            if (s.substr(0, s.find('=') + 1) == x.substr(0, x.find('=') + 1)) replaced = true;
-        if (!replaced) envStrings.push_back(s);
-    }
-    for (const std::string& x : extraEnv) envStrings.push_back(x);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return status;
 }
 
 std::string describe(const balance::State& s) {
@@ -172,7 +140,7 @@ balance::RunResult play(const Job& job, const Options& o, const fs::path& game) 
             args.push_back("--autoplay-answer");
             args.push_back(form + "=" + std::to_string(branch));
         }
-        const int status = runChild(args, env);
+        const int status = soak::runGame(args, env);
         r.sessions = n;
         std::ifstream in(log);
         std::string line;
