@@ -229,6 +229,18 @@ def restart_sheet():
     sh.write(os.path.join(ROOT, 'Dialog', 'RestartDialog.sheet.svg'))
 
 
+def close_buttons(sh, name):
+    """The round rose close button with its white cross, up and pressed: <name>.png and <name>_on.png."""
+    close = sh.shaded('<circle cx="38" cy="38" r="33"/>', P['rose'], lw=4, dx=-3, dy=-4)
+    close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="%s" stroke-width="11" stroke-linecap="round"/>' % INK
+    close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round"/>'
+    sh.frame(name + '.png', 76, 76, close)
+    close_on = sh.shaded('<circle cx="38" cy="39" r="31"/>', P['berry'], lw=4, dx=-2, dy=-2)
+    close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="%s" stroke-width="11" stroke-linecap="round"/>' % INK
+    close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="#FFF8EC" stroke-width="5" stroke-linecap="round"/>'
+    sh.frame(name + '_on.png', 76, 76, close_on)
+
+
 def setting_sheet():
     sh = Sheet('The settings dialog\'s frames: its tall frame, the title ribbon, the switches ON and OFF (on_bt, off_bt), the row plates and icons, the buttons (up and pressed) and the credits card.')
     sh.frame('setting_back.png', 560, 820, frame_panel(sh, 560, 820, P['sky']))
@@ -246,14 +258,7 @@ def setting_sheet():
     sh.frame('setting_btn_on.png', 400, 80, pill(sh, 400, 80, P['dusk'], pressed=True))
     sh.frame('setting_btn_restart.png', 400, 80, pill(sh, 400, 80, P['rose']))
     sh.frame('setting_btn_restart_on.png', 400, 80, pill(sh, 400, 80, P['berry'], pressed=True))
-    close = sh.shaded('<circle cx="38" cy="38" r="33"/>', P['rose'], lw=4, dx=-3, dy=-4)
-    close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="%s" stroke-width="11" stroke-linecap="round"/>' % INK
-    close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round"/>'
-    sh.frame('setting_close.png', 76, 76, close)
-    close_on = sh.shaded('<circle cx="38" cy="39" r="31"/>', P['berry'], lw=4, dx=-2, dy=-2)
-    close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="%s" stroke-width="11" stroke-linecap="round"/>' % INK
-    close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="#FFF8EC" stroke-width="5" stroke-linecap="round"/>'
-    sh.frame('setting_close_on.png', 76, 76, close_on)
+    close_buttons(sh, 'setting_close')
     small = sh.shaded('<circle cx="32" cy="32" r="28"/>', P['cream'], lw=3, dx=-2, dy=-3)
     small += arc_arrow(32, 32, 15, 200, 200 + 280, P['rose'], 5)
     sh.frame('setting_restart_small.png', 64, 64, small)

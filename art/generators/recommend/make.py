@@ -26,7 +26,7 @@ import importlib.util  # noqa: E402
 import props  # noqa: E402
 from svgkit import INK, P, Doc, circle, ellipse, f, mix, rect, shade, smooth, star_points  # noqa: E402
 
-# The dialogs' sheet kit (Sheet, pill, frame_panel, ribbon, spark), loaded by path: it is a make.py too.
+# The dialogs' sheet kit (Sheet, pill, frame_panel, ribbon, spark, close_buttons), loaded by path: it is a make.py too.
 _spec = importlib.util.spec_from_file_location('dialog_art', os.path.join(HERE, '..', 'dialogs', 'make.py'))
 dialog_art = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(dialog_art)
@@ -327,14 +327,7 @@ def recommend_sheet():
              + S.sparkle(40, 44, 11, P['butter']))
     sh.frame('recommend_btn_on.png', 400, 88, S.pill(sh, 400, 88, P['berry'], pressed=True)
              + caption(400, 88, 'See it in the store', 2) + S.sparkle(40, 46, 10, P['butter']))
-    close = sh.shaded('<circle cx="38" cy="38" r="33"/>', P['rose'], lw=4, dx=-3, dy=-4)
-    close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="%s" stroke-width="11" stroke-linecap="round"/>' % INK
-    close += '<path d="M26,26 L50,50 M50,26 L26,50" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round"/>'
-    sh.frame('recommend_close.png', 76, 76, close)
-    close_on = sh.shaded('<circle cx="38" cy="39" r="31"/>', P['berry'], lw=4, dx=-2, dy=-2)
-    close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="%s" stroke-width="11" stroke-linecap="round"/>' % INK
-    close_on += '<path d="M27,28 L49,50 M49,28 L27,50" stroke="#FFF8EC" stroke-width="5" stroke-linecap="round"/>'
-    sh.frame('recommend_close_on.png', 76, 76, close_on)
+    S.close_buttons(sh, 'recommend_close')
     sh.frame('recommend_btn_use.png', 400, 80, S.pill(sh, 400, 80, P['leaf']))
     sh.frame('recommend_btn_use_on.png', 400, 80, S.pill(sh, 400, 80, P['forest'], pressed=True))
     return sh
