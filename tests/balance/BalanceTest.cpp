@@ -11,8 +11,8 @@
 #include "engine/io/PropertyList.h"
 #include "engine/io/UserDefault.h"
 #include "io/TempDir.h"
-#include "soak/LogErrors.h"
 #include "tools/balance/Balance.h"
+#include "tools/gamerun/LogErrors.h"
 
 namespace fs = std::filesystem;
 using testing_io::TempDir;
@@ -127,7 +127,7 @@ TEST(BalancePlaythrough, ReachesTheEndingAndComesBackToTheMainScene) {
         ++sessions;
         std::ifstream in(entry.path());
         std::string line;
-        while (std::getline(in, line)) EXPECT_FALSE(soak::isErrorLine(line)) << entry.path() << ": " << line;
+        while (std::getline(in, line)) EXPECT_FALSE(gamerun::isErrorLine(line)) << entry.path() << ": " << line;
     }
     EXPECT_GT(sessions, 1);
     // The last session: the ending's scene, then the main scene entered again, then the quit.

@@ -16,7 +16,7 @@
 
 #include "Classes/Common/DataManager.h"
 #include "engine/io/UserDefault.h"
-#include "soak/GameChild.h"
+#include "tools/gamerun/GameChild.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kEpoch = "1709640000";
 constexpr int kMaxCommits = 200;
 
-using soak::gameBinary;
-using soak::runGame;
+using gamerun::gameBinary;
+using gamerun::runGame;
 
 // The keys of the grant as one row each: today's flag (any day's, there is one), the day count
 // and the Mope Bells held.

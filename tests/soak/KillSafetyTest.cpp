@@ -31,8 +31,8 @@
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/PointManager.h"
 #include "engine/io/UserDefault.h"
-#include "soak/GameChild.h"
-#include "soak/LogErrors.h"
+#include "tools/gamerun/GameChild.h"
+#include "tools/gamerun/LogErrors.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ constexpr double kEpoch = 1709640000.0;
 // field fills at entry.
 constexpr double kRunSpacing = 3 * 3600;
 
-using soak::gameBinary;
+using gamerun::gameBinary;
 
 // What is read of the store, none of which may go back: the totals the game only ever adds to,
 // the defeats of each prey kind, the level (1 when absent) and the point balance. The balance
@@ -120,7 +120,7 @@ std::string readFile(const fs::path& p) {
 // The game as a child process; killed when the handle goes without a verdict.
 class GameProcess {
 public:
-    explicit GameProcess(const std::vector<std::string>& args) : _pid(soak::spawnQuiet(args)) {}
+    explicit GameProcess(const std::vector<std::string>& args) : _pid(gamerun::spawnQuiet(args)) {}
     ~GameProcess() {
         if (_pid > 0) {
             ::kill(_pid, SIGKILL);
@@ -210,7 +210,7 @@ protected:
         std::string line;
         int shown = 0;
         while (std::getline(in, line))
-            if (soak::isErrorLine(line) && shown++ < 5) ADD_FAILURE() << "run " << run << " logged: " << line;
+            if (gamerun::isErrorLine(line) && shown++ < 5) ADD_FAILURE() << "run " << run << " logged: " << line;
     }
 
     fs::path root, store;

@@ -20,7 +20,7 @@
 #include "Classes/Common/PointManager.h"
 #include "engine/base/Clock.h"
 #include "engine/io/UserDefault.h"
-#include "soak/GameChild.h"
+#include "tools/gamerun/GameChild.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ constexpr int kLanternPrice = 5;
 constexpr int kStartPoints = 10;
 constexpr int kMaxCommits = 400;
 
-using soak::gameBinary;
-using soak::runGame;
+using gamerun::gameBinary;
+using gamerun::runGame;
 
 // An integer of the store (0 when absent), read through a connection of its own.
 int readInt(const fs::path& store, const char* key) {

@@ -35,7 +35,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "soak/LogErrors.h"
+#include "tools/gamerun/LogErrors.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ TEST_F(Soak, ADayOfAutoplayKeepsALevelFootprintAndALogWithoutErrors) {
         // The capture is read and emptied every hour, so it stays small itself.
         for (const std::string& line : logs.lines()) {
             ++lines;
-            if (soak::isErrorLine(line) && errors.size() < 20)
+            if (gamerun::isErrorLine(line) && errors.size() < 20)
                 errors.push_back("hour " + std::to_string(h + 1) + ": " + line);
             if (line.rfind("スチル図鑑開放[", 0) == 0) formsReached.insert(line);
         }
@@ -272,7 +272,7 @@ TEST(SoakErrorLines, FailuresAreErrorsAndTheGamesOwnStepsAreNot) {
         {"召喚上限:16, 今のエモノ数:3, 召喚回数:13", false},
         {"ダイアログ表示中なので経験値アイテムはゲットできない", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(soak::isErrorLine(c.line), c.error) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(gamerun::isErrorLine(c.line), c.error) << c.line;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "TalkFixture.h"
 #include "engine/base/Random.h"
 #include "engine/ui/MenuItem.h"
-#include "soak/LogErrors.h"
+#include "tools/gamerun/LogErrors.h"
 
 using Typewriter::TypewriterLayer;
 using namespace talk_test;
@@ -60,7 +60,7 @@ protected:
         EXPECT_EQ(logs.count(kClosed), 1u) << key;
         int shown = 0;
         for (const std::string& line : logs.lines())
-            if (soak::isErrorLine(line) && shown++ < 5) ADD_FAILURE() << key << " logged: " << line;
+            if (gamerun::isErrorLine(line) && shown++ < 5) ADD_FAILURE() << key << " logged: " << line;
     }
     static engine::Node* skipButton(TypewriterLayer* talk) { return findItem(talk->getView()); }
     static engine::Node* findItem(engine::Node* root) {

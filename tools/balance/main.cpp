@@ -25,9 +25,9 @@
 #include "engine/base/BuildSettings.h"
 #include "engine/io/PropertyList.h"
 #include "engine/io/UserDefault.h"
-#include "tests/soak/GameChild.h"
-#include "tests/soak/LogErrors.h"
 #include "tools/balance/Balance.h"
+#include "tools/gamerun/GameChild.h"
+#include "tools/gamerun/LogErrors.h"
 
 namespace fs = std::filesystem;
 
@@ -140,7 +140,7 @@ balance::RunResult play(const Job& job, const Options& o, const fs::path& game) 
             args.push_back("--autoplay-answer");
             args.push_back(form + "=" + std::to_string(branch));
         }
-        const int status = soak::runGame(args, env);
+        const int status = gamerun::runGame(args, env);
         r.sessions = n;
         std::ifstream in(log);
         std::string line;
@@ -168,7 +168,7 @@ balance::RunResult play(const Job& job, const Options& o, const fs::path& game) 
                      1) {
                 length = at;
                 back = true;
-            } else if (error.empty() && soak::isErrorLine(line)) {
+            } else if (error.empty() && gamerun::isErrorLine(line)) {
                 error = line;
             }
         }

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace soak {
+namespace gamerun {
 
 inline bool isErrorLine(std::string_view line) {
     if (line == "Nimbet load failure") return false;
@@ -44,4 +44,4 @@ inline bool isErrorLine(std::string_view line) {
                        [&](std::string_view f) { return lower.find(f) != std::string::npos; });
 }
 
-}  // namespace soak
+}  // namespace gamerun

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace soak {
+namespace gamerun {
 
 inline std::filesystem::path gameBinary() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvane";
@@ -56,4 +56,4 @@ inline int runGame(const std::vector<std::string>& args, const std::vector<std::
     return status;
 }
 
-}  // namespace soak
+}  // namespace gamerun
