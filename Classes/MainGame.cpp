@@ -402,12 +402,6 @@ void MainGame::onTouchEnded(engine::Touch*) { log("MainGame::onTouchEnded"); }
 // ---- collected items ----
 
 namespace {
-// A key of a record, or an empty value when absent.
-const engine::Value& field(const engine::ValueMap& m, const char* key) {
-    static const engine::Value none;
-    auto it = m.find(key);
-    return it == m.end() ? none : it->second;
-}
 bool has(const engine::ValueMap& m, const char* key) { return m.find(key) != m.end(); }
 }  // namespace
 
@@ -436,7 +430,7 @@ void MainGame::expItemGot(engine::Ref* sender) {
         data->addTotalExpItem();
     });
     engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
-    bool exists = field(info, "infoExists").asBool();
+    bool exists = engine::valueAt(info, "infoExists").asBool();
     int threshold = common::SimFunc::getEvolutionNecessaryPoint(info);
     bool levelUpStarted = exists && exp >= threshold;
     if (levelUpStarted) {
@@ -456,7 +450,7 @@ void MainGame::expItemGot(engine::Ref* sender) {
             log("SUB_STORY_B_PERCENT");
             mark = 66;
         }
-        if (mark != 0 && mark != data->openedSubStory() && field(info, "level").asInt() > 1) {
+        if (mark != 0 && mark != data->openedSubStory() && engine::valueAt(info, "level").asInt() > 1) {
             startSubStory(info, mark);
         } else {
             offerVideo();
@@ -468,7 +462,7 @@ void MainGame::expItemGot(engine::Ref* sender) {
 void MainGame::startSubStory(const engine::ValueMap& info, int mark) {
     auto* data = common::DataManager::getInstance();
     char key[128];
-    std::snprintf(key, sizeof key, "sub_evolution_%s_%d", field(info, "key").asString().c_str(), mark);
+    std::snprintf(key, sizeof key, "sub_evolution_%s_%d", engine::valueAt(info, "key").asString().c_str(), mark);
     data->setOpenSubStory(mark);
     // A sub-story the script file lacks passes as if it had been read.
     if (!TypewriterLayer::hasScript(TypewriterLayer::kScriptFile, key)) {
@@ -476,7 +470,8 @@ void MainGame::startSubStory(const engine::ValueMap& info, int mark) {
         return;
     }
     _isEventRunning = true;
-    TypewriterLayer* talk = TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, field(info, "no").asInt());
+    TypewriterLayer* talk =
+        TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, engine::valueAt(info, "no").asInt());
     talk->setTextAllLoadEndHandler(&MainGame::subTalkEnd);
     attachTalk(talk, true);
     if (!common::SimFunc::getBatchList(key)) common::SimFunc::setBatchList(key, true);
@@ -525,16 +520,16 @@ void MainGame::subTalkEnd(engine::Node*) {
 
 void MainGame::startLevelUp() {
     engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
-    if (field(info, "infoExists").asBool() && field(info, "evolutionOfTalkBefore").asBool()) {
+    if (engine::valueAt(info, "infoExists").asBool() && engine::valueAt(info, "evolutionOfTalkBefore").asBool()) {
         __setAllExpItemVisible(false);
-        std::string key = "before_evolution_" + field(info, "key").asString();
+        std::string key = "before_evolution_" + engine::valueAt(info, "key").asString();
         if (TypewriterLayer::hasScript(TypewriterLayer::kScriptFile, key)) {
             if (!common::SimFunc::getBatchList(key)) {
                 common::SimFunc::setBatchList(key, true);
                 nc().postNotification(Notify::kMenuBatch0On);
             }
             TypewriterLayer* talk =
-                TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, field(info, "no").asInt());
+                TypewriterLayer::create(this, TypewriterLayer::kScriptFile, key, engine::valueAt(info, "no").asInt());
             talk->setTextAllLoadEndHandler(&MainGame::__textBoxLevelUp);
             attachTalk(talk, false);
             return;
@@ -551,8 +546,8 @@ void MainGame::__textBoxLevelUp(engine::Node* talk) {
 
 void MainGame::levelUpTalkEnd(engine::Ref*) {
     engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
-    if (!field(info, "infoExists").asBool() || !has(info, "evolutionDeterminationMethod")) return;
-    const std::string method = field(info, "evolutionDeterminationMethod").asString();
+    if (!engine::valueAt(info, "infoExists").asBool() || !has(info, "evolutionDeterminationMethod")) return;
+    const std::string method = engine::valueAt(info, "evolutionDeterminationMethod").asString();
     const int level = common::DataManager::getInstance()->getMainCharacterLevel();
     if (method == "POINT") {
         if (has(info, "evolutionCandidate")) {
@@ -560,9 +555,9 @@ void MainGame::levelUpTalkEnd(engine::Ref*) {
             _isEventRunning = true;
             log("進化候補 ポイントなので1種類");
             std::string key = common::DataManager::getInstance()->getMainCharacterKey().asString();
-            for (const engine::Value& c : field(info, "evolutionCandidate").asValueVector()) {
+            for (const engine::Value& c : engine::valueAt(info, "evolutionCandidate").asValueVector()) {
                 const engine::ValueMap& candidate = c.asValueMap();
-                if (has(candidate, "characterKey")) key = field(candidate, "characterKey").asString();
+                if (has(candidate, "characterKey")) key = engine::valueAt(candidate, "characterKey").asString();
             }
             levelUp(key);
         } else if (has(info, "gameClear")) {
@@ -575,7 +570,7 @@ void MainGame::levelUpTalkEnd(engine::Ref*) {
         log("このダイアログで、キャラキーまで決定して、閉じたらlevelUp処理");
         openChoiceDialog(level, 0, "");
     } else if (method == "CHOICE_TALK") {
-        std::string picture = field(info, "evolutionImagePath").asString();
+        std::string picture = engine::valueAt(info, "evolutionImagePath").asString();
         log("evolutionImagePath[%s]", picture.c_str());
         _isEventRunning = true;
         __setAllExpItemVisible(false);
@@ -619,11 +614,11 @@ void MainGame::levelUpEvolutionChoiced(engine::Ref*) {
     if (!has(info, "evolutionCandidate")) return;
     log("進化候補 ポイントなので1種類");
     std::string key = data->getMainCharacterKey().asString();
-    for (const engine::Value& c : field(info, "evolutionCandidate").asValueVector()) {
+    for (const engine::Value& c : engine::valueAt(info, "evolutionCandidate").asValueVector()) {
         const engine::ValueMap& candidate = c.asValueMap();
-        if (has(candidate, "condition") && field(candidate, "condition").asInt() == choice &&
+        if (has(candidate, "condition") && engine::valueAt(candidate, "condition").asInt() == choice &&
             has(candidate, "characterKey"))
-            key = field(candidate, "characterKey").asString();
+            key = engine::valueAt(candidate, "characterKey").asString();
     }
     levelUp(key);
 }
@@ -686,19 +681,19 @@ void MainGame::gameClear(const engine::ValueMap& info) {
         return;
     }
     __setAllExpItemVisible(false);
-    const std::string endingKey = field(info, "endingKey").asString();
+    const std::string endingKey = engine::valueAt(info, "endingKey").asString();
     data->batch([&] {
         data->setNowGameCleared(true);
         data->addTotalGameClear();
         if (has(info, "endingKey")) data->setOpenEnding(endingKey, true);
     });
     Ext::GoogleAnalytics::trackEvent("GameClear", "Total", endingKey, 0);
-    const std::string kind = field(info, "gameClear").asString();
+    const std::string kind = engine::valueAt(info, "gameClear").asString();
     if (kind == "SCENE") {
         openEnding(endingKey);
     } else if (kind == "TEXT_BOX") {
         log("テキストボックスを表示する");
-        std::string key = "gameclear_" + field(info, "key").asString();
+        std::string key = "gameclear_" + engine::valueAt(info, "key").asString();
         if (!TypewriterLayer::hasScript(TypewriterLayer::kScriptFile, key)) {
             log("MainGame: no conversation \"%s\" in %s; the game clear goes on without it", key.c_str(),
                 TypewriterLayer::kScriptFile);
@@ -715,7 +710,7 @@ void MainGame::__textBoxEvolutionBefore(engine::Ref*) {
     log("__textBoxEvolutionBefore");
     engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
     if (has(info, "gameClearTalkAfterAnime")) {
-        openEnding(field(info, "endingKey").asString());
+        openEnding(engine::valueAt(info, "endingKey").asString());
         return;
     }
     nc().postNotification(Notify::kGameCleared);
@@ -754,7 +749,7 @@ void MainGame::snsShareLevelUpCallback(engine::Ref*) {
     const std::string key = common::DataManager::getInstance()->getMainCharacterKey().asString();
     engine::ValueMap book = common::SimFunc::getMainCharacterPicBookInfo(key);
     if (!has(book, "level_up_present_count")) return;
-    const int count = field(book, "level_up_present_count").asInt();
+    const int count = engine::valueAt(book, "level_up_present_count").asInt();
     if (count <= 0) return;
     log("シェアしました！:%d個付与", count);
     common::DataManager::getInstance()->addItemExpAppear(count);

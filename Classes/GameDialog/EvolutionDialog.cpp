@@ -16,11 +16,6 @@
 
 namespace {
 
-engine::Value field(const engine::ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? engine::Value() : it->second;
-}
-
 // The close handler of the after-evolution conversation. The conversation holds it while it
 // runs, so it outlives the dialog that started the talk; it posts once however often it is called.
 class AfterTalkEnd : public engine::Ref {
@@ -63,17 +58,18 @@ void EvolutionDialog::onEnter() {
     setOpacity(0);
 
     _formInfo = common::SimFunc::getMainCharacterPicBookInfo(_formKey.asString());
-    _stillPath = engine::Value(field(_formInfo, "stillPath").asString());
+    _stillPath = engine::Value(engine::valueAt(_formInfo, "stillPath").asString());
     showStill();
-    showPresentCount(field(_formInfo, "level_up_present_count").asInt());
+    showPresentCount(engine::valueAt(_formInfo, "level_up_present_count").asInt());
     if (_formLabel && !_formInfo.empty())
-        _formLabel->setString("Lv." + field(_formInfo, "level").asString() + "  " +
-                              field(_formInfo, "name").asString());
+        _formLabel->setString("Lv." + engine::valueAt(_formInfo, "level").asString() + "  " +
+                              engine::valueAt(_formInfo, "name").asString());
 
     runAction(engine::FadeTo::create(kFadeIn, 255));
     common::Sounds::playSE("Sounds/levelup.mp3");
-    Ext::GoogleAnalytics::trackEvent("LevelUp", "Level_" + field(_formInfo, "level").asString(),
-                                     field(_formInfo, "name").asString() + "_" + field(_formInfo, "key").asString(), 0);
+    Ext::GoogleAnalytics::trackEvent(
+        "LevelUp", "Level_" + engine::valueAt(_formInfo, "level").asString(),
+        engine::valueAt(_formInfo, "name").asString() + "_" + engine::valueAt(_formInfo, "key").asString(), 0);
 }
 
 void EvolutionDialog::showStill() {
@@ -125,8 +121,9 @@ void EvolutionDialog::onClose(engine::Ref*) {
 
 std::string EvolutionDialog::afterTalkKey() {
     const engine::ValueMap info = common::SimFunc::getMainCharacterInfo();
-    if (!field(info, "infoExists").asBool() || field(info, "evolutionOfTalkBefore").asBool()) return "";
-    return "evolution_" + field(info, "key").asString() + "_" +
+    if (!engine::valueAt(info, "infoExists").asBool() || engine::valueAt(info, "evolutionOfTalkBefore").asBool())
+        return "";
+    return "evolution_" + engine::valueAt(info, "key").asString() + "_" +
            std::to_string(common::DataManager::getInstance()->getEvolutionChoiced());
 }
 

@@ -33,11 +33,6 @@ constexpr ModeText kModes[] = {
     {"buyAfterTimeline", "buyDescription", true},
 };
 
-std::string textOf(const engine::ValueMap& info, const char* key) {
-    auto it = info.find(key);
-    return it == info.end() ? std::string() : it->second.asString();
-}
-
 // Posts name with a plain node tagged tag, released after the post.
 void postTagged(const char* name, int tag) {
     engine::RefPtr<engine::Node> payload = engine::Node::create();
@@ -110,7 +105,7 @@ void ItemUseDialog::onEnter() {
     const engine::ValueMap info = common::GameData::itemInfo(_item);
     if (!info.empty() && _mode >= kUseBefore && _mode <= kBuyAfter) {
         const ModeText& m = kModes[_mode];
-        const std::string picture = textOf(info, "frame_path");
+        const std::string picture = engine::valueAt(info, "frame_path").asString();
         if (_beforeItemPosition && !picture.empty())
             if (engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(picture)) {
                 s->setName(kItemPictureName);
@@ -118,7 +113,7 @@ void ItemUseDialog::onEnter() {
             }
         runTimeline(m.timeline);
         if (engine::Label* label = m.after ? _afterDescriptionLabel.get() : _descriptionLabel.get())
-            label->setString(textOf(info, m.key));
+            label->setString(engine::valueAt(info, m.key).asString());
     }
     for (engine::Label* l : {_descriptionLabel.get(), _afterDescriptionLabel.get(), _beforePointLabel.get(),
                              _afterPointLabel.get(), _afterWarnLabel.get()})

@@ -27,16 +27,6 @@ int tagOf(engine::Ref* sender) {
     return node ? node->getTag() : -1;
 }
 
-std::string stringOf(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() || it->second.isNull() ? std::string() : it->second.asString();
-}
-
-int intOf(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() || it->second.isNull() ? 0 : it->second.asInt();
-}
-
 bool hasKey(const ValueMap& map, const char* key) { return map.count(key) != 0; }
 
 std::string format(const char* fmt, const std::string& s, int n) {
@@ -141,10 +131,11 @@ void PicBookDialog::setCharaScrollContents() {
     for (std::size_t i = 0; i < prey.size(); ++i) {
         if (prey[i].getType() != Value::Type::MAP) continue;
         const ValueMap entry = prey[i].asValueMap();
-        const std::string rarity = stringOf(entry, "rarity");
-        const int no = intOf(entry, "no");
+        const std::string rarity = engine::valueAt(entry, "rarity").asString();
+        const int no = engine::valueAt(entry, "no").asInt();
         const bool special = rarity == "rare" || rarity == "sp_rare";
-        const bool open = !special || common::DataManager::getInstance()->haveEnemy(stringOf(entry, "key"));
+        const bool open =
+            !special || common::DataManager::getInstance()->haveEnemy(engine::valueAt(entry, "key").asString());
         const std::string frame = open
                                       ? format("%s_icon_no%02d.png", rarity, no)
                                       : (rarity == "rare" ? "enemy_rare_icon_lock.png" : "enemy_sp_rare_icon_lock.png");
@@ -164,7 +155,7 @@ void PicBookDialog::setCharaScrollContents() {
 }
 
 void PicBookDialog::setCharaDetails(const ValueMap& prey) {
-    _preyNumber = intOf(prey, "no");
+    _preyNumber = engine::valueAt(prey, "no").asInt();
     engine::log("PicBookDialog::setCharaDetails classId:%d", _preyNumber);
     runTimeline("DataileTimeline");
     if (_scrollPosition) _scrollPosition->setVisible(false);
@@ -173,7 +164,7 @@ void PicBookDialog::setCharaDetails(const ValueMap& prey) {
     std::snprintf(name, sizeof name, "name_no%d.png", _preyNumber);
     if (_charaNameBase) _charaNameBase->setSpriteFrame(name);
 
-    const std::string rarity = stringOf(prey, "rarity");
+    const std::string rarity = engine::valueAt(prey, "rarity").asString();
     char path[160];
     std::snprintf(path, sizeof path, "ccbResources/PicBookDialog/EnemyDetail/Character/%s_no%02d.png", rarity.c_str(),
                   _preyNumber);
@@ -192,18 +183,20 @@ void PicBookDialog::setCharaDetails(const ValueMap& prey) {
     }
 
     char countKey[96];
-    std::snprintf(countKey, sizeof countKey, common::DataManager::kTapCountKeyFormat, stringOf(prey, "key").c_str());
+    std::snprintf(countKey, sizeof countKey, common::DataManager::kTapCountKeyFormat,
+                  engine::valueAt(prey, "key").asString().c_str());
     _defeatCount = engine::UserDefault::getInstance().getIntegerForKey(countKey, 0);
     char count[32];
     std::snprintf(count, sizeof count, "%d 回", _defeatCount);
     if (_tapCountText) _tapCountText->setString(count);
 
     if (hasKey(prey, "star") && _stars) {
-        const int star = intOf(prey, "star");
+        const int star = engine::valueAt(prey, "star").asInt();
         for (engine::Node* slot : _stars->getChildren())
             if (engine::Node* filled = slot->getChildByTag(1)) filled->setVisible(star >= slot->getTag());
     }
-    if (hasKey(prey, "description") && _charaText) _charaText->setString(stringOf(prey, "description"));
+    if (hasKey(prey, "description") && _charaText)
+        _charaText->setString(engine::valueAt(prey, "description").asString());
 
     const bool special = rarity == "sp_rare";
     for (engine::Node* n :
@@ -306,13 +299,14 @@ void PicBookDialog::setStillScrollContents() {
     for (int i = 0; i < n; ++i) {
         if (stills[static_cast<std::size_t>(i)].getType() != Value::Type::MAP) continue;
         const ValueMap& entry = stills[static_cast<std::size_t>(i)].asValueMap();
-        const std::string key = stringOf(entry, "key");
+        const std::string key = engine::valueAt(entry, "key").asString();
         const bool open = hasKey(entry, "default_open") || common::DataManager::getInstance()->openedStory(key);
         engine::log(open ? "ストーリー解放:%s" : "ストーリーみてない:%s", key.c_str());
         if (open) ++opened;
-        engine::Button* button = engine::Button::create(open ? stringOf(entry, "stillBtnPath") : "str_bt_lock.png");
+        engine::Button* button =
+            engine::Button::create(open ? engine::valueAt(entry, "stillBtnPath").asString() : "str_bt_lock.png");
         if (!button) continue;
-        button->setTag(intOf(entry, "no"));
+        button->setTag(engine::valueAt(entry, "no").asInt());
         button->setEnabled(open);
         const engine::Size size = button->getContentSize();
         button->setPosition(5 + size.width / 2, kStillRow * (n + 1 - i) - size.height / 2);

@@ -16,12 +16,6 @@ namespace {
 
 common::DataManager& data() { return *common::DataManager::getInstance(); }
 
-const engine::Value& entry(const engine::ValueMap& m, const char* key) {
-    static const engine::Value kNull;
-    auto it = m.find(key);
-    return it == m.end() ? kNull : it->second;
-}
-
 const char* iconOf(const std::string& item) {
     if (item == "ItemNo0") return "quest_item2.png";
     if (item == "EnemyItem") return "quest_item3.png";
@@ -93,7 +87,7 @@ void QuestDialog::buildList() {
         button->setTag(0);
         button->setCascadeColorEnabled(true);
         button->setPosition(size.width / 2, (n + 1 - i) * kRowHeight - size.height / 2 - 35);
-        const std::string text = entry(quest, "text").asString();
+        const std::string text = engine::valueAt(quest, "text").asString();
         if (!text.empty()) {
             engine::Label* label = engine::Label::createWithBMFont(kFont, text);
             label->setName(kTextName);
@@ -114,7 +108,7 @@ void QuestDialog::buildList() {
                 mark->setPosition(0, size.height + 35);
                 button->addChild(mark);
             }
-        engine::ValueMap present = entry(quest, "present_item").asValueMap();
+        engine::ValueMap present = engine::valueAt(quest, "present_item").asValueMap();
         if (data().isQuestItemReceived(key)) {
             if (engine::Sprite* ok = engine::Sprite::createWithSpriteFrameName("item_ok.png")) {
                 ok->setName(kTakenName);
@@ -125,13 +119,13 @@ void QuestDialog::buildList() {
         } else {
             button->setZoomScale(0.05f);
             if (engine::Sprite* icon =
-                    engine::Sprite::createWithSpriteFrameName(iconOf(entry(present, "item").asString()))) {
+                    engine::Sprite::createWithSpriteFrameName(iconOf(engine::valueAt(present, "item").asString()))) {
                 icon->setName(kIconName);
                 icon->setAnchorPoint({0.5f, 0});
                 icon->setPosition(size.width - 65, 40);
                 button->addChild(icon);
             }
-            engine::Node* count = digits(entry(present, "count").asInt());
+            engine::Node* count = digits(engine::valueAt(present, "count").asInt());
             count->setName(kCountName);
             count->setPosition(size.width - 65 + 24, 22);
             button->addChild(count);
@@ -162,9 +156,9 @@ void QuestDialog::onQuest(engine::ControlButton* button) {
     auto found = _quests.find(key);
     if (found == _quests.end()) return;
     const engine::ValueMap& present = found->second.asValueMap();
-    const std::string item = entry(present, "item").asString();
-    const int count = entry(present, "count").asInt();
-    const bool cleared = entry(present, "cleared").asBool();
+    const std::string item = engine::valueAt(present, "item").asString();
+    const int count = engine::valueAt(present, "count").asInt();
+    const bool cleared = engine::valueAt(present, "cleared").asBool();
     if (item == "ExpItem") {
         if (!cleared) {
             showGeneral("quest_not_clear");

@@ -13,14 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
-namespace {
-
-std::string stringOf(const engine::ValueMap& entry, const char* key) {
-    auto it = entry.find(key);
-    return it != entry.end() ? it->second.asString() : std::string();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 RecommendDialog::RecommendDialog() {
     bindMember("useControl", _useControl);
@@ -47,7 +40,7 @@ void RecommendDialog::onEnterTransitionDidFinish() {
 }
 
 void RecommendDialog::__showPicture() {
-    const std::string name = stringOf(_entry, "BigImageName");
+    const std::string name = engine::valueAt(_entry, "BigImageName").asString();
     engine::Sprite* picture = nullptr;
     auto flag = _entry.find("zipFileFlag");
     if (flag != _entry.end() && flag->second.asBool()) {
@@ -102,13 +95,13 @@ bool RecommendDialog::isOpenableAddress(const std::string& url) {
 void RecommendDialog::onRecommend(engine::Ref*) {
     common::Sounds::playSE("Sounds/button00.mp3");
     if (_entry.count("ShortURLAndroid")) {
-        const std::string url = stringOf(_entry, "ShortURLAndroid");
+        const std::string url = engine::valueAt(_entry, "ShortURLAndroid").asString();
         if (isOpenableAddress(url)) Ext::OpenUrl::show(url);
         else engine::log("RecommendDialog: \"ShortURLAndroid\" is not an http or https address; nothing opened");
         return;
     }
     if (_entry.count("AndroidURL")) {
-        const std::string package = stringOf(_entry, "AndroidURL");
+        const std::string package = engine::valueAt(_entry, "AndroidURL").asString();
         Ext::OpenUrl::show(common::CommFunc::storeDetailsUrl(package));
         Ext::GoogleAnalytics::trackEvent("TeamAdsOpen", "Android", package, 0);
     }

@@ -25,17 +25,6 @@ using engine::ValueMap;
 
 namespace {
 
-const ValueMap& mapOf(const ValueMap& map, const char* key) {
-    static const ValueMap kEmpty;
-    auto it = map.find(key);
-    return it != map.end() && it->second.getType() == Value::Type::MAP ? it->second.asValueMap() : kEmpty;
-}
-
-std::string stringOf(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() || it->second.isNull() ? std::string() : it->second.asString();
-}
-
 std::vector<std::string> namesOf(const ValueMap& line, const char* key) {
     std::vector<std::string> names;
     auto it = line.find(key);
@@ -67,7 +56,7 @@ bool StillLayer::initAsStillLayer(engine::Ref* owner, const std::string& file, c
     _owner = owner;
     _key = key;
     const ValueMap root = engine::FileUtils::getInstance().getValueMapFromFile(file);
-    _script = mapOf(root, key.c_str());
+    _script = engine::valueAt(root, key).asValueMap();
     if (_script.empty()) engine::log("StillLayer: no still \"%s\" in \"%s\"", key.c_str(), file.c_str());
     Ext::GoogleAnalytics::trackEvent("still", key, "", 0);
     return init();
@@ -104,7 +93,8 @@ bool StillLayer::init() {
     if (engine::Node* sub = _view->getSubKaiwaLayer()) sub->setPositionY(boxY + kSubKaiwaAbove);
     if (win.height <= kShortWindow)
         if (engine::Node* sns = _view->getSnsButton()) sns->setPositionY(kShortSnsY);
-    if (engine::Sprite* still = _view->getStillSprite()) setStillImage(still, stringOf(_script, "stillPath"));
+    if (engine::Sprite* still = _view->getStillSprite())
+        setStillImage(still, engine::valueAt(_script, "stillPath").asString());
     return true;
 }
 
@@ -175,7 +165,8 @@ void StillLayer::__addTypewriter() {
     engine::Node* labels = _view ? _view->getLabelLayer() : nullptr;
     if (!labels) return;
     ++_lineCounter;
-    Typewriter::TypewriterNode* node = Typewriter::TypewriterNode::create(this, mapOf(_script, "serifDic"));
+    Typewriter::TypewriterNode* node =
+        Typewriter::TypewriterNode::create(this, engine::valueAt(_script, "serifDic").asValueMap());
     node->setAnchorPoint(engine::Vec2(0, 1));
     node->setPosition(10, labels->getContentSize().height - 25);
     labels->addChild(node, kTypewriterZ, kTypewriterTag);
@@ -207,7 +198,8 @@ void StillLayer::__textStartAction() {
     if (_closing || !node) return;
     engine::log("StillLayer::__textStartAction");
     engine::log("__texNowtLineCnt [%d]", _lineCounter);
-    const ValueMap& line = mapOf(mapOf(_script, "serifDic"), std::to_string(_lineCounter).c_str());
+    const ValueMap& line =
+        engine::valueAt(engine::valueAt(_script, "serifDic").asValueMap(), std::to_string(_lineCounter)).asValueMap();
     for (std::size_t i = 0; i < StillView::kCharacterCount; ++i) {
         if (engine::Node* c = _view->getCharacter(i)) {
             c->setVisible(false);
@@ -254,7 +246,8 @@ void StillLayer::__textLoad() {
 void StillLayer::__onSns(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     engine::log("StillLayer::__onSns tag[%d]", node ? node->getTag() : 0);
-    ext::AppShare::showShareDialog(common::CommFunc::getShareText(), 0, stringOf(_script, "shareStillPath"), false);
+    ext::AppShare::showShareDialog(common::CommFunc::getShareText(), 0,
+                                   engine::valueAt(_script, "shareStillPath").asString(), false);
 }
 
 void StillLayer::__textAllSkip(engine::Ref*) {

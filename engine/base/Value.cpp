@@ -158,10 +158,11 @@ ValueVector& Value::asValueVector() {
     return *_u.v;
 }
 
-const Value& Value::operator[](const std::string& key) const {
-    if (_type != Type::MAP) return Null;
-    auto it = _u.m->find(key);
-    return it == _u.m->end() ? Null : it->second;
+const Value& Value::operator[](const std::string& key) const { return _type == Type::MAP ? valueAt(*_u.m, key) : Null; }
+
+const Value& valueAt(const ValueMap& map, const std::string& key) {
+    auto it = map.find(key);
+    return it == map.end() ? Value::Null : it->second;
 }
 
 const Value& Value::at(std::size_t index) const {

@@ -102,4 +102,7 @@ private:
 // Shortest decimal text that reads back to the same double ("0.7", "12", "1e+20").
 std::string formatNumber(double v);
 
+// A key of a map without inserting: Value::Null when absent, so asX() gives the type's empty value.
+const Value& valueAt(const ValueMap& map, const std::string& key);
+
 }  // namespace engine

@@ -28,26 +28,17 @@ using engine::ValueMap;
 
 namespace {
 
-const Value& field(const ValueMap& map, const char* key) {
-    static const Value kNone;
-    auto it = map.find(key);
-    return it == map.end() ? kNone : it->second;
-}
 bool has(const ValueMap& map, const char* key) { return map.count(key) != 0; }
 bool boolOf(const ValueMap& map, const char* key, bool fallback = false) {
-    const Value& v = field(map, key);
+    const Value& v = engine::valueAt(map, key);
     return v.isNull() ? fallback : v.asBool();
 }
-int intOf(const ValueMap& map, const char* key) { return field(map, key).isNull() ? 0 : field(map, key).asInt(); }
+int intOf(const ValueMap& map, const char* key) { return engine::valueAt(map, key).asInt(); }
 std::string stringOf(const ValueMap& map, const char* key, const std::string& fallback = "") {
-    const Value& v = field(map, key);
+    const Value& v = engine::valueAt(map, key);
     return v.isNull() ? fallback : v.asString();
 }
-const ValueMap& mapOf(const ValueMap& map, const char* key) {
-    static const ValueMap kEmpty;
-    const Value& v = field(map, key);
-    return v.getType() == Value::Type::MAP ? v.asValueMap() : kEmpty;
-}
+const ValueMap& mapOf(const ValueMap& map, const char* key) { return engine::valueAt(map, key).asValueMap(); }
 
 bool isQuietKey(const std::string& key) {
     for (const char* k : kQuietCloseKeys)
@@ -84,7 +75,7 @@ TypewriterLayer* TypewriterLayer::create(engine::Ref* owner, const std::string& 
 bool TypewriterLayer::hasScript(const std::string& file, const std::string& key) {
     const ValueMap root = engine::FileUtils::getInstance().getValueMapFromFile(file);
     const ValueMap& script = mapOf(root, key.c_str());
-    return has(script, "serifDic") && field(script, "serifDic").getType() == Value::Type::MAP;
+    return has(script, "serifDic") && engine::valueAt(script, "serifDic").getType() == Value::Type::MAP;
 }
 
 TypewriterLayer::~TypewriterLayer() {
