@@ -68,16 +68,10 @@ bool StillLayer::init() {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     engine::log("StillLayer::width[%f] height[%f]", win.width, win.height);
 
-    _backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDarkAlpha), win.width, win.height);
-    _backdrop->setIgnoreAnchorPointForPosition(false);
-    _backdrop->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _backdrop->setPosition(win.width / 2, win.height / 2);
+    _backdrop = createScreenLayer(engine::Color4B(0, 0, 0, kDarkAlpha));
     addChild(_backdrop);
 
-    _cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), win.width, win.height);
-    _cover->setIgnoreAnchorPointForPosition(false);
-    _cover->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _cover->setPosition(win.width / 2, win.height / 2);
+    _cover = createScreenLayer(engine::Color4B(255, 255, 255, 255));
     addChild(_cover, kCoverZ, kCoverTag);
 
     _view = StillView::createFromFile();

@@ -23,6 +23,15 @@ PopupBase::~PopupBase() {
     if (_touchListener) EventDispatcher::getInstance().removeEventListener(_touchListener);
 }
 
+engine::LayerColor* PopupBase::createScreenLayer(const engine::Color4B& color) {
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    engine::LayerColor* layer = engine::LayerColor::create(color, win.width, win.height);
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    layer->setPosition(win.width / 2, win.height / 2);
+    return layer;
+}
+
 bool PopupBase::init(int priority) {
     engine::Size win = Director::getInstance().getWinSize();
     return init(priority, win.width, win.height, 0, 0);

@@ -76,6 +76,10 @@ protected:
     PopupBase() = default;
     ~PopupBase() override;
 
+    // A window-sized layer of colour, anchored at its centre and placed at the window's centre, so
+    // scaling and fading it keep it over the whole screen. Not attached.
+    static engine::LayerColor* createScreenLayer(const engine::Color4B& color);
+
     void __callBackOpen();
     void __callBackClose();
     bool onTouchBegan(engine::Touch* touch);

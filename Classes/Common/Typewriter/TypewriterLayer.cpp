@@ -115,16 +115,10 @@ bool TypewriterLayer::init() {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     engine::log("TypewriterLayer::width[%f] height[%f]", win.width, win.height);
 
-    _backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, _dark ? kDarkAlpha : 0), win.width, win.height);
-    _backdrop->setIgnoreAnchorPointForPosition(false);
-    _backdrop->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _backdrop->setPosition(win.width / 2, win.height / 2);
+    _backdrop = createScreenLayer(engine::Color4B(0, 0, 0, _dark ? kDarkAlpha : 0));
     addChild(_backdrop);
 
-    _cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), win.width, win.height);
-    _cover->setIgnoreAnchorPointForPosition(false);
-    _cover->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _cover->setPosition(win.width / 2, win.height / 2);
+    _cover = createScreenLayer(engine::Color4B(255, 255, 255, 255));
     addChild(_cover, kCoverZ, kCoverTag);
 
     _view = TypewriterView::createFromFile();
