@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Common/Typewriter/TypewriterLayer.h"
 #include "Classes/MainGameContract.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
@@ -78,6 +79,19 @@ protected:
     }
 
     void tapField(int i) { tap(fieldButtons[i]); }
+
+    // The conversation a dialog started on the game layer, if one runs.
+    Typewriter::TypewriterLayer* talk() const {
+        return dynamic_cast<Typewriter::TypewriterLayer*>(game->getChildByTag(MainGameContract::kTagTalkLayer));
+    }
+    // Reads it to its end by taps on its text box.
+    void readTalkToTheEnd() {
+        for (int i = 0; i < 400 && talk(); ++i) {
+            seconds(0.5);
+            if (talk() && talk()->getView()) tap({320, 200});
+        }
+        seconds(2);
+    }
 
     void writeOverride(const std::string& name, const std::string& text) {
         std::filesystem::create_directories((dir / "override" / name).parent_path());

@@ -88,17 +88,6 @@ protected:
         }
         return nullptr;
     }
-    Typewriter::TypewriterLayer* talk() const {
-        return dynamic_cast<Typewriter::TypewriterLayer*>(game->getChildByTag(MainGameContract::kTagTalkLayer));
-    }
-    // The after-evolution conversation, read to its end by taps on its text box.
-    void readTalkToTheEnd() {
-        for (int i = 0; i < 400 && talk(); ++i) {
-            seconds(0.5);
-            if (talk() && talk()->getView()) tap({320, 200});
-        }
-        seconds(2);
-    }
     Ext::RecordingHostBridge* host = nullptr;
     std::vector<Heard> heard;
     engine::Node* pressed = nullptr;

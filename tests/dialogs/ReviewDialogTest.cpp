@@ -62,16 +62,6 @@ protected:
         return container->getChildrenCount() == 1 ? dynamic_cast<ReviewDialog*>(container->getChildren().at(0))
                                                   : nullptr;
     }
-    Typewriter::TypewriterLayer* talk() const {
-        return dynamic_cast<Typewriter::TypewriterLayer*>(game->getChildByTag(MainGameContract::kTagTalkLayer));
-    }
-    void readTalkToTheEnd() {
-        for (int i = 0; i < 400 && talk(); ++i) {
-            seconds(0.5);
-            if (talk() && talk()->getView()) tap({320, 200});
-        }
-        seconds(2);
-    }
 
     Ext::RecordingHostBridge* host = nullptr;
     std::vector<std::string> heard;
