@@ -54,6 +54,17 @@ protected:
         }
         return nullptr;
     }
+    // The ending scene a game clear opens, tapped through, and the new main game it hands back to.
+    void playEndingAfterClear(int number) {
+        ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 1));
+        engine::RefPtr<Ending> ending(Ending::getRunning());
+        EXPECT_EQ(ending->getEndingNumber(), number);
+        EXPECT_TRUE(ending->isAfterClear());
+        ASSERT_TRUE(storytest::tapThrough(*this, ending.get()));
+        ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5));
+        g = MainGame::getRunning();
+        seconds(0.5);
+    }
     // Skips the conversation by its button once its first line is up, then runs until it is gone.
     void skipTalk() {
         ASSERT_TRUE(runUntil([&] { return talk() && talk()->getTypewriterNode(); }, 10));
@@ -297,14 +308,7 @@ TEST_F(Progression, EachLastFormClearsTheGameWithItsEndingOnceAndRestarts) {
         engine::RefPtr<MainGame> cleared(g);
         skipTalk();
         // The ending, and back to a new main game with the restart question.
-        ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 1));
-        engine::RefPtr<Ending> ending(Ending::getRunning());
-        EXPECT_EQ(ending->getEndingNumber(), c.ending);
-        EXPECT_TRUE(ending->isAfterClear());
-        ASSERT_TRUE(storytest::tapThrough(*this, ending.get()));
-        ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5));
-        g = MainGame::getRunning();
-        seconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(playEndingAfterClear(c.ending));
         // The field is back under the restart question, so a cancel leaves the settings within
         // reach.
         ASSERT_NE(dialog<RestartDialog>(), nullptr);
@@ -521,14 +525,7 @@ TEST_F(ProgressionContent, ASceneClearGoesToTheEndingOfItsKey) {
         collect();
         EXPECT_TRUE(data()->isOpenEnding(c.endingKey));
         EXPECT_EQ(talkKey(), "");
-        ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 1));
-        engine::RefPtr<Ending> ending(Ending::getRunning());
-        EXPECT_EQ(ending->getEndingNumber(), c.ending);
-        EXPECT_TRUE(ending->isAfterClear());
-        ASSERT_TRUE(storytest::tapThrough(*this, ending.get()));
-        ASSERT_TRUE(runUntil([&] { return MainGame::getRunning() != nullptr; }, 5));
-        g = MainGame::getRunning();
-        seconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(playEndingAfterClear(c.ending));
         EXPECT_NE(dialog<RestartDialog>(), nullptr);
         EXPECT_EQ(data()->getMainCharacterKey().asString(), c.form);  // the clear keeps form and level
         EXPECT_EQ(data()->getMainCharacterLevel(), 7);
