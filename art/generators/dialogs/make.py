@@ -222,11 +222,21 @@ def restart_sheet():
     body += sparkle(130, 40, 12, P['butter']) + sparkle(352, 30, 10, P['blush']) + sparkle(360, 108, 8, P['butter'])
     body += heart(sh, 118, 104, 0.7, P['blush'])
     sh.frame('restart_cleared.png', 480, 250, body)
-    sh.frame('restart_btn.png', 240, 88, pill(sh, 240, 88, P['rose']))
-    sh.frame('restart_btn_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
-    sh.frame('restart_cancel.png', 240, 88, pill(sh, 240, 88, P['cream']))
-    sh.frame('restart_cancel_on.png', 240, 88, pill(sh, 240, 88, '#F2E6CF', pressed=True))
+    rose_buttons(sh, 'restart_btn')
+    cream_buttons(sh, 'restart_cancel')
     sh.write(os.path.join(ROOT, 'Dialog', 'RestartDialog.sheet.svg'))
+
+
+def rose_buttons(sh, name):
+    """The rose action pill of the small dialogs, up and pressed: <name>.png and <name>_on.png."""
+    sh.frame(name + '.png', 240, 88, pill(sh, 240, 88, P['rose']))
+    sh.frame(name + '_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
+
+
+def cream_buttons(sh, name):
+    """The cream pill beside it, for the quieter choice, up and pressed."""
+    sh.frame(name + '.png', 240, 88, pill(sh, 240, 88, P['cream']))
+    sh.frame(name + '_on.png', 240, 88, pill(sh, 240, 88, '#F2E6CF', pressed=True))
 
 
 def close_buttons(sh, name):
@@ -293,10 +303,8 @@ def review_sheet():
     sh.frame('review_happy.png', 240, 150, body)
     body = ''.join(star(sh, 36 + i * 62, 36, 28, P['gold'], 3) for i in range(5))
     sh.frame('review_stars.png', 320, 72, body)
-    sh.frame('review_btn.png', 240, 88, pill(sh, 240, 88, P['rose']))
-    sh.frame('review_btn_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
-    sh.frame('review_btn_plain.png', 240, 88, pill(sh, 240, 88, P['cream']))
-    sh.frame('review_btn_plain_on.png', 240, 88, pill(sh, 240, 88, '#F2E6CF', pressed=True))
+    rose_buttons(sh, 'review_btn')
+    cream_buttons(sh, 'review_btn_plain')
     sh.write(os.path.join(ROOT, 'Dialog', 'ReviewDialog.sheet.svg'))
 
 
@@ -387,8 +395,7 @@ def scratch_sheet():
     plate += ''.join(sparkle(x, y, r, c) for x, y, r, c in ((44, 44, 13, P['butter']), (516, 46, 11, P['blush']),
                                                               (40, 326, 10, P['blush']), (520, 324, 13, P['butter'])))
     sh.frame('scratch_result.png', 560, 372, plate)
-    sh.frame('scratch_btn.png', 240, 88, pill(sh, 240, 88, P['rose']))
-    sh.frame('scratch_btn_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
+    rose_buttons(sh, 'scratch_btn')
     os.makedirs(os.path.join(ROOT, 'Scratch'), exist_ok=True)
     sh.write(os.path.join(ROOT, 'Scratch', 'Scratch.sheet.svg'))
 
@@ -418,10 +425,8 @@ def video_sheet():
         (60, 132), (110, 140), (160, 134), (210, 140), (260, 132), (84, 92), (134, 98), (184, 94), (234, 98), (160, 56)))
     heap += sparkle(24, 40, 12, P['butter'], 3) + sparkle(296, 56, 10, P['blush']) + heart(sh, 300, 150, 0.6, P['blush'])
     sh.frame('video_present.png', 320, 180, heap)
-    sh.frame('video_btn.png', 240, 88, pill(sh, 240, 88, P['rose']))
-    sh.frame('video_btn_on.png', 240, 88, pill(sh, 240, 88, P['berry'], pressed=True))
-    sh.frame('video_btn_plain.png', 240, 88, pill(sh, 240, 88, P['cream']))
-    sh.frame('video_btn_plain_on.png', 240, 88, pill(sh, 240, 88, '#F2E6CF', pressed=True))
+    rose_buttons(sh, 'video_btn')
+    cream_buttons(sh, 'video_btn_plain')
     sh.write(os.path.join(ROOT, 'Dialog', 'VideoDialog.sheet.svg'))
 
 
