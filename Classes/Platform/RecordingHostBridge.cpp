@@ -1,6 +1,15 @@
 #include "Classes/Platform/RecordingHostBridge.h"
 
+#include <memory>
+
 namespace Ext {
+
+RecordingHostBridge* RecordingHostBridge::install() {
+    auto bridge = std::make_unique<RecordingHostBridge>();
+    RecordingHostBridge* recorder = bridge.get();
+    HostBridge::install(std::move(bridge));
+    return recorder;
+}
 
 namespace {
 engine::Value optionalText(const std::optional<std::string>& text) {

@@ -1,7 +1,7 @@
 // A host bridge for the game's tests: records every call in order, with the host method's
 // name and its arguments as the host would receive them (texts as strings, a missing target
 // app as a null value, numbers as integers), and does nothing else.
-// Install it with HostBridge::install and keep the pointer to read the record.
+// install() puts a fresh one in place and gives the pointer to read the record.
 #pragma once
 
 #include <string>
@@ -19,6 +19,9 @@ public:
         engine::ValueVector args;
         bool operator==(const Call&) const = default;
     };
+
+    // Installs a fresh recording bridge as the host bridge; HostBridge owns it.
+    static RecordingHostBridge* install();
 
     void showLocalNotification(const std::string& text, int delay, int id) override;
     void cancelLocalNotification(int id) override;

@@ -44,9 +44,7 @@ class EvolutionDialogsTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
         for (const char* name : {Notify::kEvolutionChoiced, Notify::kEvolutionDialogClose,
                                  Notify::kEvolutionAfterTalkEnd, Notify::kSnsShareLevelUp}) {
             engine::NotificationCenter::getInstance().addObserver(this, name, nullptr, [this, name](engine::Ref* o) {

@@ -29,9 +29,7 @@ class PicBookTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
     }
     void TearDown() override {
         Ext::HostBridge::install(nullptr);

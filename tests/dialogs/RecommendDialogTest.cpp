@@ -30,9 +30,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         engine::FileUtils::getInstance().setWritablePath((dir / "data").string());
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
         engine::Random::getInstance().seed(3);
     }
     void TearDown() override {

@@ -25,9 +25,7 @@ class ReviewDialogTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
         for (const char* name : {Notify::kEvolutionDialogClose, Notify::kEvolutionAfterTalkEnd})
             engine::NotificationCenter::getInstance().addObserver(
                 this, name, nullptr, [this, name](engine::Ref*) { heard.push_back(name); });

@@ -24,9 +24,7 @@ class ScratchDialogTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
         auto& nc = engine::NotificationCenter::getInstance();
         nc.addObserver(this, Notify::kExpItemPresent, nullptr,
                        [this](engine::Ref* r) { presents.push_back(static_cast<engine::Node*>(r)->getTag()); });

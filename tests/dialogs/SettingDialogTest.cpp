@@ -25,9 +25,7 @@ class SettingDialogTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
         common::SimFunc::setDailyBonusDialogHooks({[] { return false; }, [this] { ++dailyBonusShown; }});
     }
     void TearDown() override {

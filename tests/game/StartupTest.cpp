@@ -198,9 +198,7 @@ TEST_F(Startup, LaunchBackgroundAndForegroundRunTheirStepsInOrder) {
 }
 
 TEST_F(Startup, TheConfigurationFromTheServiceArrivesAfterLaunchAndIsKept) {
-    auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-    bridge->setHostValues("1.0 beta", "u-1");
-    Ext::HostBridge::install(std::move(bridge));
+    Ext::RecordingHostBridge::install()->setHostValues("1.0 beta", "u-1");
     engine::GLView::configure(true, 0.6f);
     struct ViewGone {
         ~ViewGone() { engine::GLView::destroy(); }

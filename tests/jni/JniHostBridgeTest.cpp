@@ -141,9 +141,7 @@ TEST_F(JniBridge, EachWrapperCallsItsHostMethodWithItsArguments) {
 }
 
 TEST_F(JniBridge, TheRecordingBridgeRecordsWhatTheHostReceives) {
-    auto recording = std::make_unique<Ext::RecordingHostBridge>();
-    auto* record = recording.get();
-    Ext::HostBridge::install(std::move(recording));
+    Ext::RecordingHostBridge* record = Ext::RecordingHostBridge::install();
     for (const Case& c : wrapperCases()) {
         SCOPED_TRACE(c.name);
         record->clear();

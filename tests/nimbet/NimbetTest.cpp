@@ -60,10 +60,8 @@ protected:
     void SetUp() override {
         engine::setLogToStderr(false);
         statuses.clear();
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
+        host = Ext::RecordingHostBridge::install();
         host->setHostValues("1.0.3", "u-1");
-        Ext::HostBridge::install(std::move(bridge));
         server = startServer({});
         setenv("ORVANE_CONFIG_CREDENTIAL", kCredential, 1);
         setenv("ORVANE_CONFIG_URL", server->baseUrl().c_str(), 1);

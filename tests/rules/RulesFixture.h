@@ -29,9 +29,7 @@ protected:
                               std::filesystem::copy_options::recursive);
         savedPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({content.string()});
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
         engine::NotificationCenter::getInstance().clear();
         common::GameData::resetReportedProblems();
         engine::FileUtils::getInstance().forgetFailures();

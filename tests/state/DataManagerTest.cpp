@@ -26,9 +26,7 @@ class State : public orvane_test::StateFixture {
 protected:
     void SetUp() override {
         StateFixture::SetUp();
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
     }
     void TearDown() override {
         Ext::HostBridge::install(nullptr);

@@ -38,9 +38,7 @@ protected:
         engine::UserDefault::openAt((dir / "UserDefault.sqlite").string());
         engine::Audio::setHeadless(true);
         engine::Audio::set(nullptr);
-        auto bridge = std::make_unique<Ext::RecordingHostBridge>();
-        host = bridge.get();
-        Ext::HostBridge::install(std::move(bridge));
+        host = Ext::RecordingHostBridge::install();
         resetAds();
     }
     // The ad manager as at start, the desktop's networks (the test advertisement), no delegates.
