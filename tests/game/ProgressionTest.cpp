@@ -32,6 +32,7 @@
 
 namespace {
 
+using testsupport::findIn;
 using Typewriter::TypewriterLayer;
 using namespace MainGameContract;
 
@@ -46,14 +47,6 @@ protected:
     void collect() { collectItem(g); }
     TypewriterLayer* talk() const { return dynamic_cast<TypewriterLayer*>(g->getChildByTag(kTagTalkLayer)); }
     std::string talkKey() const { return talk() ? talk()->getKey() : ""; }
-    template <class T>
-    static engine::Node* find(engine::Node* root) {
-        for (engine::Node* child : root->getChildren()) {
-            if (dynamic_cast<T*>(child)) return child;
-            if (engine::Node* found = find<T>(child)) return found;
-        }
-        return nullptr;
-    }
     // The ending scene a game clear opens, tapped through, and the new main game it hands back to.
     void playEndingAfterClear(int number) {
         ASSERT_TRUE(runUntil([&] { return Ending::getRunning() != nullptr; }, 1));
@@ -68,7 +61,7 @@ protected:
     // Skips the conversation by its button once its first line is up, then runs until it is gone.
     void skipTalk() {
         ASSERT_TRUE(runUntil([&] { return talk() && talk()->getTypewriterNode(); }, 10));
-        tap(find<engine::MenuItem>(talk()->getView()));
+        tap(findIn<engine::MenuItem>(talk()->getView()));
         ASSERT_TRUE(runUntil([&] { return !talk(); }, 10));
     }
     // Reads the conversation to its end, a tap on the text box after each complete line.
@@ -82,7 +75,7 @@ protected:
                 },
                 20));
             if (!talk()) break;
-            tap(find<engine::ControlButton>(talk()->getView()->getTextboxLayer()));
+            tap(findIn<engine::ControlButton>(talk()->getView()->getTextboxLayer()));
             frames(1);
         }
         ASSERT_TRUE(runUntil([&] { return !talk(); }, 10));

@@ -27,6 +27,7 @@
 
 namespace {
 
+using testsupport::findIn;
 using Typewriter::TypewriterLayer;
 
 common::DataManager& data() { return *common::DataManager::getInstance(); }
@@ -45,15 +46,6 @@ const Story kStories[] = {
     {13, "gameclear_7b", true},         {14, "gameclear_7c", true},         {15, "gameclear_7d", true},
     {16, "gameclear_7d_0", false},      {17, "gameclear_7d_1", false},
 };
-
-template <class T>
-T* findIn(engine::Node* root) {
-    for (engine::Node* child : root->getChildren()) {
-        if (auto* hit = dynamic_cast<T*>(child)) return hit;
-        if (T* found = findIn<T>(child)) return found;
-    }
-    return nullptr;
-}
 
 engine::Node* named(engine::Node* root, const std::string& name) {
     if (!root) return nullptr;

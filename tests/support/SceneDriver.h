@@ -40,6 +40,16 @@
 
 namespace testsupport {
 
+// The first node of class T below root, depth first; null when there is none.
+template <class T>
+T* findIn(engine::Node* root) {
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* hit = dynamic_cast<T*>(child)) return hit;
+        if (T* found = findIn<T>(child)) return found;
+    }
+    return nullptr;
+}
+
 class SceneDriver {
 public:
     static constexpr double kFrame = 1.0 / 60.0;

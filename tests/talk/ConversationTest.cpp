@@ -32,6 +32,7 @@
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/MenuItem.h"
 
+using testsupport::findIn;
 using Typewriter::TypewriterLayer;
 using Typewriter::TypewriterNode;
 using namespace talk_test;
@@ -106,15 +107,7 @@ public:
             if (dynamic_cast<engine::ControlButton*>(child)) return child;
         return nullptr;
     }
-    engine::Node* skipButton() const { return find<engine::MenuItem>(current->getView()); }
-    template <class T>
-    static engine::Node* find(engine::Node* root) {
-        for (engine::Node* child : root->getChildren()) {
-            if (dynamic_cast<T*>(child)) return child;
-            if (engine::Node* found = find<T>(child)) return found;
-        }
-        return nullptr;
-    }
+    engine::Node* skipButton() const { return findIn<engine::MenuItem>(current->getView()); }
     void tapText() { tap(textBoxButton()); }
     void skip() { tap(skipButton()); }
     // Runs to the end of the current line and taps once it is complete.
