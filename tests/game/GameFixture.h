@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/Common/DataManager.h"
 #include "Classes/Common/SimFunc.h"
+#include "Classes/GameItems/EnemyCharacter.h"
 #include "Classes/GameItems/ExpItem.h"
 #include "Classes/MainGame.h"
 #include "Classes/MainGameContract.h"
@@ -82,5 +84,13 @@ protected:
         g->addChild(item, MainGameContract::kZDroppedItem, MainGameContract::kTagExpItem);
         seconds(1.0);
         tap(item);
+    }
+    // The prey on the field.
+    static std::vector<EnemyCharacter*> prey(MainGame* g) {
+        std::vector<EnemyCharacter*> out;
+        for (engine::Node* n : g->getChildren())
+            if (n->getTag() == MainGameContract::kTagEnemy)
+                if (auto* e = dynamic_cast<EnemyCharacter*>(n)) out.push_back(e);
+        return out;
     }
 };

@@ -23,13 +23,6 @@ protected:
         seconds(0.1);
         return MainGame::getRunning();
     }
-    std::vector<EnemyCharacter*> prey(MainGame* g) {
-        std::vector<EnemyCharacter*> out;
-        for (engine::Node* n : g->getChildren())
-            if (n->getTag() == MainGameContract::kTagEnemy)
-                if (auto* e = dynamic_cast<EnemyCharacter*>(n)) out.push_back(e);
-        return out;
-    }
     void post(const char* name, engine::Ref* payload = nullptr) {
         engine::NotificationCenter::getInstance().postNotification(name, payload);
     }

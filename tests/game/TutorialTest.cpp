@@ -35,13 +35,6 @@ protected:
         payload->setTag(event);
         post(Notify::kTutorial, payload.get());
     }
-    std::vector<EnemyCharacter*> prey(MainGame* g) {
-        std::vector<EnemyCharacter*> out;
-        for (engine::Node* n : g->getChildren())
-            if (n->getTag() == MainGameContract::kTagEnemy)
-                if (auto* e = dynamic_cast<EnemyCharacter*>(n)) out.push_back(e);
-        return out;
-    }
     std::vector<common::HelpArrow*> arrows(MainGame* g) {
         std::vector<common::HelpArrow*> out;
         for (engine::Node* n : g->getChildren())
